@@ -1,0 +1,4 @@
+#pragma once
+namespace app {
+inline constexpr const char* GameTitle = "Read with Gusto";
+}

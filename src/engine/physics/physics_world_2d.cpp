@@ -122,8 +122,11 @@ void PhysicsWorld2D::DestroyBody(b2Body* body) {
   }
   for (auto* c : _colliders)
     if (c->_body == body) c->Detach();
-  for (auto* j : _joints)
-    if (j->_jointBodyA == body || j->_jointBodyB == body) j->DestroyJoint();
+  for (auto* j : _joints) {
+    if (j->_jointBodyA == body || j->_jointBodyB == body) j->DestroyJoint();  // rebuilt next step if it can be
+    SpringJoint2D::Ends ends;
+    if (j->_active && !j->Resolve(ends)) j->_active = false;
+  }
   _world->DestroyBody(body);
 }
 
@@ -204,7 +207,7 @@ void PhysicsWorld2D::SyncBeforeStep(float dt) {
   }
   for (Rigidbody2D* rb : _bodies)
     if (rb->_massDirty) rb->ApplyMass();
-  for (SpringJoint2D* j : _joints) j->Sync();
+  for (SpringJoint2D* j : _joints) j->Sync(dt);
 }
 
 void PhysicsWorld2D::WriteBackAfterStep() {

@@ -111,11 +111,11 @@ class PhysicsWorld2D final : public SceneSystem {
   void RecordContact(b2Fixture* fa, b2Fixture* fb, int delta);
 
   Scene& _scene;
+  glm::vec2 _gravity{0.0f, -9.81f};  // before _world, which is built from it
   std::unique_ptr<b2World> _world;
   std::unique_ptr<ContactRecorder> _contacts;
   std::unique_ptr<DestructionRecorder> _destruction;
   b2Body* _ground = nullptr;
-  glm::vec2 _gravity{0.0f, -9.81f};
   int _velocityIterations = 8;
   int _positionIterations = 3;
   uint64_t _stepCount = 0;

@@ -10,9 +10,15 @@
 //    of the world's scale. Frequency 0 makes the link rigid.
 //  - Distance: the rest length, world units.
 //
-// Built on Box2D's soft distance joint. Box2D 2.4 has no joint enable flag, so enabling the
-// component creates the joint and disabling destroys it; a changed anchor rebuilds it at the next
-// step. When the connected body is destroyed the spring goes slack until another is set.
+// The spring is ours, not Box2D's: Box2D 2.4's distance joint keeps a hard minimum length of 5 mm,
+// so a spring of rest length 0 stops its body dead at the anchor instead of letting it swing
+// through. Each fixed step, before the world step, it applies the impulse of a damped spring
+// along the line between the anchors (both axes when the rest length is 0), using the effective
+// mass at the anchors; damping, and the stiffness of very stiff springs, are integrated
+// implicitly, so it is stable at any frequency.
+// Disabled, it applies nothing. Frequency 0 (rigid) uses a Box2D distance joint, created when the
+// component is enabled and destroyed when it is disabled (Box2D 2.4 has no joint enable flag).
+// When the connected body is destroyed the spring goes slack until another is set.
 #include <glm/glm.hpp>
 
 #include "engine/component.h"
@@ -44,8 +50,8 @@ class SpringJoint2D : public Component {
   float Distance() const { return _distance; }
   void SetDistance(float distance) { _distance = distance > 0.0f ? distance : 0.0f; }
 
-  // Whether a Box2D joint exists now (enabled, with both ends available).
-  bool IsJointActive() const { return _joint != nullptr; }
+  // Whether it pulls now (enabled, with both ends available).
+  bool IsJointActive() const { return _active; }
   // The anchors in world units, as the spring sees them now.
   glm::vec2 WorldAnchor() const;
   glm::vec2 WorldConnectedAnchor() const;
@@ -58,7 +64,18 @@ class SpringJoint2D : public Component {
 
  private:
   friend class PhysicsWorld2D;
-  void Sync();
+  struct Ends {
+    b2Body* a = nullptr;  // null: a fixed point
+    b2Body* b = nullptr;
+    const SceneObject* frameA = nullptr;  // the objects whose poses the bodies have
+    const SceneObject* frameB = nullptr;
+    glm::vec2 pointA{0.0f}, pointB{0.0f};  // world units
+  };
+  bool Resolve(Ends& ends) const;
+  // Brings the link up to date; with dt > 0 (the fixed step) the spring applies its impulse.
+  void Sync(float dt);
+  void ApplySpring(const Ends& ends, float dt);
+  void SyncRigid(const Ends& ends);
   void DestroyJoint();
   void ReleaseAnchorBody();
 
@@ -71,8 +88,9 @@ class SpringJoint2D : public Component {
   float _dampingRatio = 0.0f;
   float _distance = 0.0f;
 
-  b2Joint* _joint = nullptr;
-  b2Body* _anchorBody = nullptr;  // static body of its own when the object has no Rigidbody2D
+  bool _active = false;
+  b2Joint* _joint = nullptr;      // the rigid link only
+  b2Body* _anchorBody = nullptr;  // static body of its own for a rigid link without Rigidbody2D
   b2Body* _jointBodyA = nullptr;
   b2Body* _jointBodyB = nullptr;
 };

@@ -268,7 +268,8 @@ TEST_F(PhysicsTest, DestroyingBodiesAndCollidersBetweenAndAfterStepsIsSafe) {
   Wall("ground", {0.0f, -0.5f}, {2.0f, 0.2f});
   Rigidbody2D* a = Body("a", {0.0f, -0.3f}, {0.2f, 0.2f});
   Rigidbody2D* b = Body("b", {0.0f, -0.1f}, {0.2f, 0.2f});
-  SceneObject* child = b->Owner()->CreateChild("child");
+  SceneObject* bObject = b->Owner();
+  SceneObject* child = bObject->CreateChild("child");
   child->AddComponent<BoxCollider2D>()->SetSize({0.1f, 0.1f});
   Steps(5);
   scene.Destroy(static_cast<Component*>(b));  // its colliders fall back to static ones of their own
@@ -276,7 +277,7 @@ TEST_F(PhysicsTest, DestroyingBodiesAndCollidersBetweenAndAfterStepsIsSafe) {
   EXPECT_TRUE(child->GetComponent<BoxCollider2D>()->IsSimulated());
   EXPECT_EQ(child->GetComponent<BoxCollider2D>()->AttachedRigidbody(), nullptr);
   scene.Destroy(a->Owner());
-  scene.Destroy(b->Owner());
+  scene.Destroy(bObject);
   Steps(5);
   EXPECT_EQ(world.Box2DWorld().GetBodyCount(), 1);  // the ground
 }

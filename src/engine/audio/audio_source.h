@@ -48,6 +48,8 @@ class AudioSource : public Component {
   size_t ScheduledCount() const { return _scheduled.size(); }
   // Game seconds since the current start (within the clip for a loop); 0 when not playing.
   double Time() const;
+  // The backend's voice of the current start (0 before the first or after a stop).
+  VoiceId Voice() const { return _voice; }
 
  protected:
   void OnEnable() override;

@@ -68,14 +68,15 @@ VoiceId RecordingBackend::Play(const AudioClip& clip, const VoiceParams& params)
   _voices[id] = Voice{clip.BackendId(), clip.Name(), _time, it->second.length, params.loop, false};
   _voiceOrder.push_back(id);
   Record(Kind::Play, clip.Name(), params.volume, id);
-  // Forget voices long over so that a long run stays small.
-  if (_voiceOrder.size() > 256) {
+  // Forget voices that are over so that a long run stays small; amortized by doubling.
+  if (_voiceOrder.size() > _compactAt) {
     std::erase_if(_voiceOrder, [this](VoiceId v) {
       auto f = _voices.find(v);
       if (f != _voices.end() && Audible(f->second)) return false;
       _voices.erase(v);
       return true;
     });
+    _compactAt = std::max<size_t>(256, 2 * _voiceOrder.size());
   }
   return id;
 }

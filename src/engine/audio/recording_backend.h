@@ -77,6 +77,7 @@ class RecordingBackend final : public AudioBackend {
   std::unordered_map<ClipId, Clip> _clips;
   std::unordered_map<VoiceId, Voice> _voices;
   std::vector<VoiceId> _voiceOrder;
+  size_t _compactAt = 256;
   std::vector<AudioRecord> _records;
   double _time = 0.0;
   ClipId _nextClip = 0;

@@ -14,6 +14,10 @@ class AudioClip;
 using ClipId = uint32_t;   // a backend's decoded clip or music track; 0 = none (silent)
 using VoiceId = uint64_t;  // one start of a clip; 0 = nothing audible was started
 
+// The error a loader gives for a file that does not exist: the clip loader then tries the next
+// candidate without reporting it.
+inline constexpr const char* kNoSuchAudioFile = "no such file";
+
 struct LoadedAudio {
   ClipId id = 0;
   double length = 0.0;  // seconds

@@ -5,6 +5,8 @@
 #include <fstream>
 #include <vector>
 
+#include "engine/audio/audio_backend.h"
+
 namespace engine {
 namespace {
 
@@ -92,7 +94,7 @@ std::optional<double> OggLength(std::ifstream& in, std::string& error) {
 std::optional<double> ReadAudioFileLength(const std::string& file, std::string& error) {
   std::ifstream in(file, std::ios::binary);
   if (!in) {
-    error = "no such file";
+    error = kNoSuchAudioFile;
     return std::nullopt;
   }
   char magic[4] = {};

@@ -33,11 +33,11 @@ std::optional<AudioSystem::Found> AudioSystem::Open(const std::string& path, Loa
     std::string error;
     if (auto data = ((*_backend).*loader)(file, error)) return Found{file, *data};
     // A missing candidate is the normal case; only a file that exists and fails is worth telling.
-    if (error != "no such file") reasons += " " + file + ": " + error + ";";
+    if (error != kNoSuchAudioFile) reasons += " " + file + ": " + error + ";";
   }
   if (_reportedFailures.insert(path).second) {
     LogError(std::string(who) + ": cannot load '" + path + "' (tried .ogg, .wav and as given)" +
-             (reasons.empty() ? std::string(": no such file") : reasons) + " - it plays silently");
+             (reasons.empty() ? std::string(": ") + kNoSuchAudioFile : reasons) + " - it plays silently");
   }
   return std::nullopt;
 }

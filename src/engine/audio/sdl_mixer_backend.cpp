@@ -129,7 +129,7 @@ std::optional<LoadedAudio> SdlMixerBackend::LoadClip(const std::string& file, st
     return std::nullopt;
   }
   if (!FileExists(file)) {
-    error = "no such file";
+    error = kNoSuchAudioFile;
     return std::nullopt;
   }
   Mix_Chunk* chunk = Mix_LoadWAV(file.c_str());
@@ -245,7 +245,7 @@ std::optional<LoadedAudio> SdlMixerBackend::LoadMusic(const std::string& file, s
     return std::nullopt;
   }
   if (!FileExists(file)) {
-    error = "no such file";
+    error = kNoSuchAudioFile;
     return std::nullopt;
   }
   Mix_Music* music = Mix_LoadMUS(file.c_str());

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/audio_backend.h"
 #include "engine/audio/audio_file_info.h"
 #include "engine/audio/audio_system.h"
 #include "engine/audio/recording_backend.h"
@@ -55,7 +56,7 @@ TEST(AudioFileInfoTest, RejectsWhatIsNotASound) {
   EXPECT_FALSE(ReadAudioFileLength(dir.File("text.wav"), error));
   EXPECT_EQ(error, "unknown sound format");
   EXPECT_FALSE(ReadAudioFileLength(dir.File("absent.wav"), error));
-  EXPECT_EQ(error, "no such file");
+  EXPECT_EQ(error, kNoSuchAudioFile);
 }
 
 TEST(AudioClipTest, NameIsTheFileNameWithoutFoldersOrSoundExtension) {

@@ -196,9 +196,15 @@ def main():
         pictures.contact_sheet([os.path.join(out, t + ".png") for t in tiles],
                                [os.path.basename(t)[7:] for t in tiles], os.path.join(review, "letters.png"))
         print("build_content: contact sheets in %s" % review)
-    print("build_content: %d jobs run (%d voices, %d blends) in %.1f s with %d processes"
-          % (len(jobs) + len(blend_jobs), len(todo), len(blend_jobs), time.time() - started, opts.jobs))
+    made = sum(len(j.outputs) for j in jobs + blend_jobs)
+    print("build_content: %d of %d outputs made in %.1f s with %d processes"
+          % (made, len(stamps_seen(out)), time.time() - started, opts.jobs))
     return 0
+
+
+def stamps_seen(out):
+    root = os.path.join(out, ".stamps")
+    return [f for _, _, files in os.walk(root) for f in files]
 
 
 if __name__ == "__main__":

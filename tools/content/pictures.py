@@ -13,7 +13,8 @@ from common import ASSETS_DIR, TOOLS_DIR, BuildError, digest, replace_file, run,
 THINGS_TABLE = os.path.join(ASSETS_DIR, "pictures", "things.tsv")
 OWN_THINGS = os.path.join(ASSETS_DIR, "pictures", "things")
 TWEMOJI = os.path.join(TOOLS_DIR, "node_modules", "@twemoji", "svg")
-TILE_TEMPLATE = os.path.join(ASSETS_DIR, "pictures", "letter_tile.svg")
+# Drawn at build time, so it may use text: the game never loads it.
+TILE_TEMPLATE = os.path.join(ASSETS_DIR, "pictures", "rendered", "letter_tile.svg")
 THING_SIZE = 512
 TILE_SIZE = 256
 RECIPE = "picture-2"
@@ -66,7 +67,7 @@ def lint_svg(path):
 
 
 def thing_key(source_path):
-    return digest(RECIPE, THING_SIZE, "file:" + source_path)
+    return digest(RECIPE, THING_SIZE, "file:" + source_path, "file:" + __file__)
 
 
 def build_thing(source_path, out_png):
@@ -77,7 +78,7 @@ def build_thing(source_path, out_png):
 
 
 def tile_key(letter, suffix, font):
-    return digest(RECIPE, TILE_SIZE, letter, suffix, TILE_STATES[suffix], "file:" + TILE_TEMPLATE, "file:" + font)
+    return digest(RECIPE, TILE_SIZE, letter, suffix, TILE_STATES[suffix], "file:" + TILE_TEMPLATE, "file:" + font, "file:" + __file__)
 
 
 def build_tile(letter, suffix, font, out_png):

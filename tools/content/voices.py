@@ -11,13 +11,13 @@ from common import ASSETS_DIR, BuildError, audio_stats, digest, encode_ogg, run,
 VOICE_TABLE = os.path.join(ASSETS_DIR, "voices", "voices.tsv")
 FESTIVAL_VOICE = "voice_cmu_us_slt_arctic_hts"
 RATE = 22050
-RECIPE = "voice-4"  # bump to rebuild every voice after changing the processing below
+RECIPE = "voice-4"
 
 # Loudness the child hears, as RMS level in dB of the trimmed clip.
 TARGET_RMS = {"whisper": -30.0}
 DEFAULT_RMS = -20.0
 # Slower than the synthesizer's adult pace, for a four-year-old; held sounds are stretched.
-TEMPO = {"prompt": 0.92, "word": 0.9, "number": 0.95, "letter_name": 0.95}
+TEMPO = {"prompt": 0.92, "word": 0.8, "rime": 0.85, "number": 0.9, "letter_name": 0.9}
 HELD_TEMPO = 0.55
 
 
@@ -63,12 +63,16 @@ def plan(manifest_voices, table):
     return voices, blends
 
 
+# The processing below is part of every voice's recipe: editing it rebuilds the voices.
+_SOURCE = digest("file:" + __file__)
+
+
 def voice_key(v):
-    return digest(RECIPE, FESTIVAL_VOICE, v["kind"], v["text"], v["phonemes"], v["style"])
+    return digest(RECIPE, _SOURCE, FESTIVAL_VOICE, v["kind"], v["text"], v["phonemes"], v["style"])
 
 
 def blend_key(word, letter_keys, word_key):
-    return digest(RECIPE, "blend", word, letter_keys, word_key)
+    return digest(RECIPE, _SOURCE, "blend", word, letter_keys, word_key)
 
 
 def _scheme_string(text):
@@ -128,7 +132,7 @@ def finish(raw, out_ogg, kind, style, tmp, trim=True):
     gain = TARGET_RMS.get(style, DEFAULT_RMS) - rms
     final = stem + ".final.wav"
     run(["sox", shaped, final, "gain", "-l", "%.2f" % gain, "fade", "t", "0.004", "0", "0.012",
-         "pad", "0.03", "0.06"])
+         "pad", "0.04", "0.08"])
     encode_ogg(final, out_ogg, quality=3)
 
 

@@ -9,6 +9,9 @@ import os
 from common import ASSETS_DIR, BuildError, audio_stats, digest, encode_ogg, run, temp_dir
 
 VOICE_TABLE = os.path.join(ASSETS_DIR, "voices", "voices.tsv")
+# A recording here, under the voice's own name, replaces the synthesized voice.
+RECORDED_DIR = os.path.join(ASSETS_DIR, "voices", "recorded")
+RECORDED_EXTENSIONS = (".wav", ".flac", ".ogg")
 FESTIVAL_VOICE = "voice_cmu_us_slt_arctic_hts"
 RATE = 22050
 RECIPE = "voice-4"
@@ -38,6 +41,14 @@ def load_table(path=VOICE_TABLE):
     return table
 
 
+def recording(name):
+    for ext in RECORDED_EXTENSIONS:
+        path = os.path.join(RECORDED_DIR, name + ext)
+        if os.path.exists(path):
+            return path
+    return None
+
+
 def plan(manifest_voices, table):
     """The voices to make, each with what it says. Fails listing every voice that has no text."""
     missing, voices, blends = [], [], []
@@ -47,7 +58,7 @@ def plan(manifest_voices, table):
             blends.append({"name": name, "kind": kind, "word": subject})
             continue
         if row is None:
-            if kind in ("word", "number"):
+            if kind in ("word", "number") or recording(name):
                 row = {"text": subject, "phonemes": "", "style": ""}
             else:
                 missing.append(name)
@@ -68,6 +79,9 @@ _SOURCE = digest("file:" + __file__)
 
 
 def voice_key(v):
+    recorded = recording(v["name"])
+    if recorded:
+        return digest(RECIPE, _SOURCE, "recorded", v["kind"], v["style"], "file:" + recorded)
     return digest(RECIPE, _SOURCE, FESTIVAL_VOICE, v["kind"], v["text"], v["phonemes"], v["style"])
 
 
@@ -139,9 +153,17 @@ def finish(raw, out_ogg, kind, style, tmp, trim=True):
 def build_batch(batch):
     """Worker: one festival session for a batch of voices; each item is (voice, output path)."""
     with temp_dir() as tmp:
-        raws = synthesize([v for v, _ in batch], tmp)
-        for raw, (v, out) in zip(raws, batch):
+        said = [(v, out) for v, out in batch if not recording(v["name"])]
+        raws = synthesize([v for v, _ in said], tmp) if said else []
+        for raw, (v, out) in zip(raws, said):
             finish(raw, out, v["kind"], v["style"], tmp)
+        for v, out in batch:
+            recorded = recording(v["name"])
+            if recorded:
+                # A person speaks at a child's pace already: only trim and level it.
+                wav = os.path.join(tmp, "recorded.wav")
+                run(["sox", recorded, "-b", "16", wav])
+                finish(wav, out, "recorded", "", tmp)
 
 
 def build_blend(word, letter_oggs, word_ogg, out):

@@ -92,7 +92,7 @@ def main():
     parser.add_argument("--out", required=True)
     parser.add_argument("--names", required=True)
     parser.add_argument("--font", required=True)
-    parser.add_argument("--jobs", type=int, default=min(os.cpu_count() or 2, 6))
+    parser.add_argument("--jobs", type=int, default=min(len(os.sched_getaffinity(0)), 6))
     parser.add_argument("--review", action="store_true", help="also write contact sheets to OUT/.review")
     opts = parser.parse_args()
     out = os.path.abspath(opts.out)

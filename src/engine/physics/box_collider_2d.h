@@ -5,7 +5,7 @@
 // animated collider (a swinging bat) sweeps through the world.
 //
 // A trigger collider does not push: it reports enter and exit. Contacts are raised after the step,
-// on both colliders, through the events below and through every TriggerListener2D component on the
+// on both colliders, through the events below and through every enabled TriggerListener2D on the
 // collider's object (and on its body's object when that is another one). The argument is always
 // the collider on the other side. Disabling or destroying a collider ends its contacts: the other
 // side gets its exit at the next step.

@@ -70,6 +70,7 @@ TEST(InputScriptText, ParsesEveryCommand) {
 struct BadLine {
   const char* line;
   const char* says;
+  friend void PrintTo(const BadLine& b, std::ostream* os) { *os << b.line; }
 };
 
 class InputScriptErrors : public ::testing::TestWithParam<BadLine> {};

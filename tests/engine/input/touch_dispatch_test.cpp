@@ -51,6 +51,7 @@ struct DepthCase {
   int panelB, widgetB;
   WidgetKind kindB;
   const char* top;
+  friend void PrintTo(const DepthCase& c, std::ostream* os) { *os << c.what; }
 };
 
 class TopmostWins : public TouchFixture, public ::testing::WithParamInterface<DepthCase> {};
@@ -123,6 +124,7 @@ struct ThresholdCase {
   glm::vec2 move;   // from the press point, in pixels
   bool back;        // then back to the press point before the release
   bool clicks;
+  friend void PrintTo(const ThresholdCase& c, std::ostream* os) { *os << c.what; }
 };
 
 class DragThreshold : public TouchFixture, public ::testing::WithParamInterface<ThresholdCase> {};
@@ -230,14 +232,15 @@ TEST_P(RemovedWhilePressed, IsLetGoAndTheFingerGoesNowhereElse) {
     case Removal::DestroyObject: scene.Destroy(a->Owner()); break;
     case Removal::DestroyInOwnPress: break;
   }
-  Frames(4);
-  EXPECT_EQ(log, (Log{"A.down", "Other.down", "Other.up", "Other.click"}));
+  Frames(1);  // the finger moves on
   if (how == Removal::DisableBox || how == Removal::DeactivateObject) {
-    // Enabled again, it is not pressed: the old finger is gone.
+    // Enabled again while the finger is still down: the box is not pressed any more.
     a->SetEnabled(true);
     a->Owner()->SetActive(true);
     EXPECT_FALSE(a->IsPressed());
   }
+  Frames(3);
+  EXPECT_EQ(log, (Log{"A.down", "Other.down", "Other.up", "Other.click"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, RemovedWhilePressed,

@@ -272,8 +272,7 @@ bool Input::ApplyWindow(const SDL_WindowEvent& w) {
     case SDL_WINDOWEVENT_SIZE_CHANGED:
       SetScreenSize(static_cast<int>(w.data1 * _density + 0.5f), static_cast<int>(w.data2 * _density + 0.5f));
       return true;
-    case SDL_WINDOWEVENT_ENTER: _mousePresent = true; return true;
-    case SDL_WINDOWEVENT_LEAVE: _mousePresent = false; return true;
+    case SDL_WINDOWEVENT_LEAVE: _mousePresent = false; return true;  // the next motion brings it back
     case SDL_WINDOWEVENT_FOCUS_LOST:
       if (!CancelAll()) return false;
       _focusLost = true;

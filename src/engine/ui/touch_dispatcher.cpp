@@ -115,8 +115,12 @@ bool TouchDispatcher::HitBox(const TouchBox& box, glm::vec2 screenPx, Hit& hit) 
   float t = 0.0f;
   Ray ray;
   if (box.Space() == TouchSpace::Flat) {
-    ray = OrthographicScreenRay(screenPx);
-    found = IntersectRayBox(ray, toWorld, center, size, t);
+    if (_flatCamera) {
+      found = _flatCamera->ScreenPointToRay(screenPx, ray) && IntersectRayBox(ray, toWorld, center, size, t);
+    } else {
+      ray = OrthographicScreenRay(screenPx);
+      found = IntersectRayBox(ray, toWorld, center, size, t);
+    }
     hit.priority = 0;
     hit.flat = true;
   } else {

@@ -67,6 +67,9 @@ class TouchDispatcher : public SceneSystem {
   // The camera stays the caller's; remove it before it goes away.
   void AddEventCamera(const ScreenRayProvider* camera, uint32_t layerMask, int priority = 1);
   void RemoveEventCamera(const ScreenRayProvider* camera);
+  // The camera of TouchSpace::Flat boxes; null (the default) is the world camera at the origin
+  // (OrthographicScreenRay). Set it when the world camera moves or zooms.
+  void SetFlatCamera(const ScreenRayProvider* camera) { _flatCamera = camera; }
 
   // ---- queries
   // The boxes a press at a screen point would reach, topmost first.
@@ -126,6 +129,7 @@ class TouchDispatcher : public SceneSystem {
   std::vector<Capture> _captures;
   std::vector<EventCamera> _cameras;
   Handle<TouchBox> _hovered;
+  const ScreenRayProvider* _flatCamera = nullptr;
   float _dragThreshold = 40.0f;
   float _mouseDragThreshold = 10.0f;
 };

@@ -74,7 +74,7 @@ TEST_F(DebugButtons, ListsItsRectangleAndLabelForTheRenderer) {
 }
 
 TEST_F(DebugButtons, TakesPressesAwayFromTouchBoxesBelowItWhileShown) {
-  TouchBox* box = Box("Under", nullptr, {0, 0}, 5000);  // covers the whole screen
+  Box("Under", nullptr, {0, 0}, 5000);  // covers the whole screen
   const glm::vec2 in = Inside();
   InputScript s;
   s.Tap(F(3), At(in));
@@ -89,7 +89,6 @@ TEST_F(DebugButtons, TakesPressesAwayFromTouchBoxesBelowItWhileShown) {
   Play(again);
   EXPECT_EQ(log, (std::vector<std::string>{"Under.down", "Under.up", "Under.click"}));
   EXPECT_EQ(button->pressedFrames.size(), 1u);
-  (void)box;
 }
 
 TEST_F(DebugButtons, ButtonsWithTheSameLabelAreToldApart) {

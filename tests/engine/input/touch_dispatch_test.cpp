@@ -300,6 +300,37 @@ TEST_F(TouchRouting, MouseIsFingerMinusOneAndHovers) {
   EXPECT_EQ(Rec(a).fingers, (std::set<int>{Input::MouseFingerId}));
   EXPECT_EQ(touchCountAtPress, 0);  // the mouse is a pointer, not a touch
   EXPECT_EQ(pointersAtPress, 1u);
+
+  // Leaving the window ends the hover.
+  log.clear();
+  InputScript back;
+  back.Move(F(scene.Time().frameCount + 1), At(p), mouse);
+  Play(back);
+  SDL_Event leave{};
+  leave.type = SDL_WINDOWEVENT;
+  leave.window.event = SDL_WINDOWEVENT_LEAVE;
+  input->HandleEvent(leave);
+  Frames(1);
+  EXPECT_EQ(log, (Log{"A.hover", "A.unhover"}));
+}
+
+TEST_F(TouchRouting, FlatBoxesFollowAMovedWorldCamera) {
+  // The world camera moved one unit to the right: the screen centre looks at x = 1.
+  struct MovedCamera : ScreenRayProvider {
+    bool ScreenPointToRay(glm::vec2 px, Ray& ray) const override {
+      ray = OrthographicScreenRay(px);
+      ray.origin.x += 1.0f;
+      return true;
+    }
+  } camera;
+  Box("Right", nullptr, {Screen::WorldToUi(1.0f), 0}, 100);
+  Box("Centre", nullptr, {0, 0}, 100);
+  touch->SetFlatCamera(&camera);
+  InputScript s;
+  s.Tap(F(1), At({W * 0.5f, H * 0.5f}));
+  Play(s);
+  EXPECT_EQ(log, (Log{"Right.down", "Right.up", "Right.click"}));
+  touch->SetFlatCamera(nullptr);
 }
 
 TEST_F(TouchRouting, DispatchHappensBeforeComponentsUpdate) {

@@ -34,6 +34,8 @@ class DrawBatch {
   const std::array<glm::vec2, 4>& LastProjected() const { return _lastProjected; }
 
  private:
+  bool DrawAxisAligned(const std::array<glm::vec2, 4>& p, const DrawQuad& q, SDL_Texture* tex, SDL_Color c);
+
   SDL_Renderer* _renderer = nullptr;
   glm::mat4 _viewProjection{1.0f};
   glm::vec2 _viewportSize{0.0f};

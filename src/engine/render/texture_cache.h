@@ -23,7 +23,8 @@ class TextureCache {
   ~TextureCache();
 
   // svgSize: pixel size for vector pictures; {0, 0} is the picture's own size, one zero side keeps
-  // the aspect ratio. Ignored for bitmaps. Null (and a log line) when nothing loads.
+  // the aspect ratio, and with both sides given the picture fits inside them (aspect kept).
+  // Ignored for bitmaps. Null (and a log line) when nothing loads.
   TexturePtr Load(const std::string& path, glm::ivec2 svgSize = {0, 0});
   // Only what is cached; never touches the disk.
   TexturePtr Find(const std::string& path, glm::ivec2 svgSize = {0, 0}) const;

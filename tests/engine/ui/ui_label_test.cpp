@@ -122,6 +122,7 @@ TEST_F(LabelTest, MarkupColoursAndOutlineShowInThePixels) {
   auto green = [](Rgba p) { return p.g > 200 && p.r < 60 && p.b < 60; };
   auto white = [](Rgba p) { return p.r > 200 && p.g > 200 && p.b > 200; };
   auto red = [](Rgba p) { return p.r > 200 && p.g < 60 && p.b < 60; };
+  label->SetFontSize(300);
   label->SetText("[00ff00]H[-]H");
   Frame();
   const int greenPixels = Count(green), whitePixels = Count(white);

@@ -51,7 +51,9 @@ TEST_F(UiWidgetsTest, FillBarShowsItsFractionFromTheChosenEnd) {
     Frame();
     const int lit = c.dir == FillDirection::Horizontal ? LitColumns(100) : LitRows(160);
     EXPECT_NEAR(lit, c.lit, 1) << c.fill << (c.inverted ? " inverted" : "");
-    if (c.on.x >= 0) EXPECT_GT(Pixel(c.on.x, c.on.y).r, 128) << c.fill;
+    if (c.on.x >= 0) {
+      EXPECT_GT(Pixel(c.on.x, c.on.y).r, 128) << c.fill;
+    }
   }
   bar->SetFill(7.0f);
   EXPECT_EQ(bar->Fill(), 1.0f);

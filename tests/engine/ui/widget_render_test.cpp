@@ -223,7 +223,9 @@ TEST_F(CubeTest, OnlyFacesTurnedTowardsTheCameraAreDrawn) {
     Frame();
     EXPECT_EQ(render->Records().size(), c.faces) << c.euler.x << "," << c.euler.y;
     EXPECT_EQ(render->LastFrameStats().quadsCulled + render->LastFrameStats().quadsDegenerate, 6 - c.faces);
-    if (c.centre.r >= 0) EXPECT_TRUE(Near(Pixel(160, 100), c.centre)) << ToString(Pixel(160, 100));
+    if (c.centre.r >= 0) {
+      EXPECT_TRUE(Near(Pixel(160, 100), c.centre)) << ToString(Pixel(160, 100));
+    }
   }
 }
 
@@ -236,8 +238,11 @@ TEST_F(CubeTest, PerspectiveCameraDrawsOnlyItsLayerInsideItsViewportAfterLowerDe
   EXPECT_TRUE(Near(Pixel(40, 40), {255, 255, 255, 255})) << "outside the viewport the UI shows";
   EXPECT_TRUE(Near(Pixel(300, 190), {0, 128, 0, 255})) << "the cube camera cleared its viewport over the UI";
   EXPECT_TRUE(Near(Pixel(240, 150), {255, 0, 0, 255})) << "the cube sits in the viewport's centre";
-  for (const auto& r : render->Records())
-    if (r.source == cube) EXPECT_EQ(r.camera, cubeCamera) << "no other camera draws the cube's layer";
+  for (const auto& r : render->Records()) {
+    if (r.source == cube) {
+      EXPECT_EQ(r.camera, cubeCamera) << "no other camera draws the cube's layer";
+    }
+  }
   // Hit testing through the viewport: the ray from the cube's drawn centre meets its front face.
   const Ray ray = cubeCamera->ScreenPointToRay({240, 150});
   const float t = IntersectPlane(ray, {0, 0, -0.5f}, {0, 0, 1});

@@ -26,6 +26,7 @@ struct HostOptions {
   std::optional<unsigned long long> seed;
   std::string resourcesDir;
   std::string scene = "game";
+  std::string title = "Game";  // window title; set by the game
   std::string dataDir;  // where stored progress lives (default: the user's data folder)
   bool help = false;
 };

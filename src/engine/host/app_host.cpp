@@ -1,0 +1,175 @@
+#include "engine/host/app_host.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_mixer.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+
+#include "engine/audio/audio_system.h"
+#include "engine/audio/sdl_mixer_backend.h"
+#include "engine/input/input.h"
+#include "engine/input/input_script.h"
+#include "engine/log.h"
+#include "engine/particles/particle_simulation.h"
+#include "engine/physics/physics_world_2d.h"
+#include "engine/random.h"
+#include "engine/render/render_device.h"
+#include "engine/render/render_system.h"
+#include "engine/scene.h"
+#include "engine/trace.h"
+#include "engine/ui/debug_gui.h"
+#include "engine/ui/touch_dispatcher.h"
+
+namespace engine {
+
+std::string DefaultResourcesDir(const std::string& compiledDefault) {
+  if (const char* env = std::getenv("GAME_RESOURCES_DIR"); env && *env) return env;
+  // Next to the executable first, so a copied build keeps working.
+  if (char* base = SDL_GetBasePath()) {
+    std::string beside = std::string(base) + "resources";
+    SDL_free(base);
+    if (std::filesystem::is_directory(beside)) return beside;
+  }
+  return compiledDefault;
+}
+
+AppHost::AppHost(HostOptions options) : _options(std::move(options)) {}
+
+AppHost::~AppHost() { ShutdownSdl(); }
+
+bool AppHost::InitSdl() {
+  if (_options.headless) {
+    // A headless run draws in software and must never reach for a display or a sound card.
+    if (!std::getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "dummy", 1);
+    if (!std::getenv("SDL_AUDIODRIVER")) setenv("SDL_AUDIODRIVER", "dummy", 1);
+  }
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_AUDIO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
+    LogError(std::string("AppHost: SDL could not start: ") + SDL_GetError());
+    return false;
+  }
+  if (TTF_Init() != 0) LogError(std::string("AppHost: text rendering unavailable: ") + TTF_GetError());
+  IMG_Init(IMG_INIT_PNG);
+  Mix_Init(MIX_INIT_OGG);
+  _sdlUp = true;
+  return true;
+}
+
+void AppHost::ShutdownSdl() {
+  if (!_sdlUp) return;
+  _sdlUp = false;
+  Mix_Quit();
+  IMG_Quit();
+  if (TTF_WasInit()) TTF_Quit();
+  SDL_Quit();
+}
+
+int AppHost::Run(const std::function<bool(Scene&, const HostOptions&)>& build) {
+  if (!InitSdl()) return 1;
+  if (_options.seed) Random::Seed(*_options.seed);
+  Trace::SetEnabled(_options.trace);
+
+  std::unique_ptr<RenderDevice> device;
+  if (_options.headless) {
+    device = RenderDevice::CreateHeadless(_options.width, _options.height);
+  } else {
+    WindowOptions w;
+    w.title = _options.title;
+    w.width = _options.width;
+    w.height = _options.height;
+    w.fullscreen = _options.fullscreen;
+    device = RenderDevice::CreateWindowed(w);
+  }
+  if (!device) return 1;
+  device->SetResourcesRoot(_options.resourcesDir);
+
+  int exitCode = 0;
+  {
+    Scene scene;
+    auto* input = scene.AddSystem<Input>(scene);
+    scene.AddSystem<TouchDispatcher>(scene);
+    scene.AddSystem<DebugGui>(scene);
+    auto* audio = scene.AddSystem<AudioSystem>(scene, CreateAudioBackend());
+    audio->SetRootDirectory(_options.resourcesDir);
+    if (_options.trace) {
+      audio->SetTraceHook([](const std::string& clip, double) { Trace::Line("sound " + clip); });
+    }
+    PhysicsWorld2D::Of(scene);
+    ParticleSimulation::Of(scene);
+    auto* render = scene.AddSystem<RenderSystem>(*device);
+    render->SetAutoPresent(false);
+
+    if (!build(scene, _options)) {
+      LogError("AppHost: the game scene could not be built");
+      return 1;
+    }
+    if (!_options.scriptPath.empty()) {
+      std::string error;
+      auto script = InputScript::Load(_options.scriptPath, &error);
+      if (!script) {
+        LogError("AppHost: " + error);
+        return 2;
+      }
+      input->PlayScript(*script);
+    }
+
+    auto shots = _options.screenshots;
+    std::sort(shots.begin(), shots.end(), [](auto& a, auto& b) { return a.time < b.time; });
+    size_t nextShot = 0;
+    const double fixedFrame = 1.0 / 60.0;
+    uint64_t last = SDL_GetPerformanceCounter();
+    const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+    int frames = 0;
+    bool focused = true;
+
+    for (;;) {
+      SDL_Event e;
+      while (SDL_PollEvent(&e)) {
+        if (e.type == SDL_WINDOWEVENT) {
+          if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) device->HandleResize();
+          if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED && !focused) {
+            focused = true;
+            scene.SetApplicationFocus(true);
+          } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && focused) {
+            focused = false;
+            scene.SetApplicationFocus(false);
+          }
+        }
+        input->HandleEvent(e);
+      }
+      double dt = fixedFrame;
+      if (!_options.headless) {
+        const uint64_t now = SDL_GetPerformanceCounter();
+        dt = std::clamp(static_cast<double>(now - last) / freq, 0.0, 0.1);  // a stall is not a leap
+        last = now;
+      }
+      scene.Tick(static_cast<float>(dt));
+      ++frames;
+      while (nextShot < shots.size() && scene.Time().time + 1e-9 >= shots[nextShot].time) {
+        if (device->SaveScreenshot(shots[nextShot].path)) {
+          Log("AppHost: screenshot " + shots[nextShot].path);
+        } else {
+          LogError("AppHost: could not save screenshot " + shots[nextShot].path);
+          exitCode = 1;
+        }
+        ++nextShot;
+      }
+      device->Present();
+      if (scene.QuitRequested()) break;
+      if (_options.frames && frames >= *_options.frames) break;
+      if (_options.seconds && scene.Time().unscaledTime + 1e-9 >= *_options.seconds) break;
+      if (!_options.headless) {
+        const double spent = static_cast<double>(SDL_GetPerformanceCounter() - last) / freq;
+        const double target = 1.0 / std::max(scene.TargetFrameRate(), 1);
+        if (spent < target) SDL_Delay(static_cast<Uint32>((target - spent) * 1000.0));
+      }
+    }
+  }
+  device.reset();
+  return exitCode;
+}
+
+}  // namespace engine

@@ -1,6 +1,7 @@
 #pragma once
 // Conversion between C++ field values and JSON, chosen from the C++ type at compile time. Used by
 // the field registry (type_registry.h); game code rarely needs this header directly.
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <memory>
@@ -263,6 +264,12 @@ bool ReadValue(const json& j, T& out, FieldReader& r, const FieldHints& hints) {
   } else if constexpr (kind == FieldKind::Float || kind == FieldKind::Double) {
     double v = 0;
     if (!ReadNumber(j, v, r)) return false;
+    if constexpr (kind == FieldKind::Float) {
+      if (!(std::abs(v) <= std::numeric_limits<float>::max())) {
+        r.Fail("number " + j.dump() + " out of range for float");
+        return false;
+      }
+    }
     out = static_cast<T>(v);
     return true;
   } else if constexpr (kind == FieldKind::String) {

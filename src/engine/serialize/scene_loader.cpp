@@ -1,5 +1,7 @@
 #include "engine/serialize/scene_loader.h"
 
+#include <cmath>
+#include <limits>
 #include <map>
 #include <unordered_map>
 
@@ -257,21 +259,37 @@ class Build {
     auto it = j.find(key);
     if (it == j.end()) return false;
     const json& v = *it;
+    const std::string here = pointer + "/" + key;
+    // A number as a float, or an error at its pointer.
+    auto number = [this](const json& n, const std::string& at, float& f) {
+      if (!n.is_number()) {
+        Error(at, std::string("expected number, got ") + JsonKindName(n));
+        return false;
+      }
+      const double d = n.get<double>();
+      if (!(std::abs(d) <= std::numeric_limits<float>::max())) {
+        Error(at, "number " + n.dump() + " out of range for float");
+        return false;
+      }
+      f = static_cast<float>(d);
+      return true;
+    };
     if (scalarAllowed && v.is_number()) {
-      const float f = v.get<float>();
+      float f = 0.0f;
+      if (!number(v, here, f)) return false;
       out = std::string_view(key) == "rotation" ? glm::vec3(0.0f, 0.0f, f) : glm::vec3(f);
       return true;
     }
-    bool ok = v.is_array() && (v.size() == 2 || v.size() == 3);
-    for (size_t i = 0; ok && i < v.size(); ++i) ok = v[i].is_number();
-    if (!ok) {
-      Error(pointer + "/" + key, std::string("expected [x, y] or [x, y, z]") + (scalarAllowed ? " or a number" : "") +
-                                     ", got " + (v.is_array() ? "an array of " + std::to_string(v.size()) + " values"
-                                                              : std::string(JsonKindName(v))));
+    if (!v.is_array() || (v.size() != 2 && v.size() != 3)) {
+      Error(here, std::string("expected [x, y] or [x, y, z]") + (scalarAllowed ? " or a number" : "") + ", got " +
+                      (v.is_array() ? "an array of " + std::to_string(v.size()) + " values" : std::string(JsonKindName(v))));
       return false;
     }
-    out = glm::vec3(v[0].get<float>(), v[1].get<float>(), v.size() == 3 ? v[2].get<float>() : defaultZ);
-    return true;
+    float f[3] = {0.0f, 0.0f, defaultZ};
+    bool ok = true;
+    for (size_t i = 0; i < v.size(); ++i) ok = number(v[i], here + "/" + std::to_string(i), f[i]) && ok;
+    if (ok) out = glm::vec3(f[0], f[1], f[2]);
+    return ok;
   }
 
   void AddComponent(const json& j, const std::string& pointer, SceneObject& o) {

@@ -121,8 +121,13 @@ bool ReadFloats(const json& j, float* out, int count, FieldReader& r) {
       r.Fail(std::string("expected number, got ") + JsonKindName(j[i]));
       r.Pop();
       ok = false;
+    } else if (const double d = j[i].get<double>(); !(std::abs(d) <= std::numeric_limits<float>::max())) {
+      r.Push(static_cast<size_t>(i));
+      r.Fail("number " + j[i].dump() + " out of range for float");
+      r.Pop();
+      ok = false;
     } else {
-      out[i] = static_cast<float>(j[i].get<double>());
+      out[i] = static_cast<float>(d);
     }
   }
   return ok;

@@ -116,6 +116,8 @@ TEST_F(FieldRegistryTest, WrongValuesAreRejectedWithTheFieldPathAndLeaveTheField
       {"Small", 300, "Gadget.Small: int 300 out of range"},
       {"Small", -1, "Gadget.Small: int -1 out of range"},
       {"Ratio", "x", "Gadget.Ratio: expected number, got string"},
+      {"Ratio", 1e300, "Gadget.Ratio: number 1e+300 out of range for float"},
+      {"Size", {0, -1e39}, "Gadget.Size/1: number -1e+39 out of range for float"},
       {"Title", 3, "Gadget.Title: expected string, got int"},
       {"Mood", "Angry", "Gadget.Mood: 'Angry' is not a member of Mood (Calm, Happy, Cross)"},
       {"Mood", 3, "Gadget.Mood: 3 is not a value of Mood"},

@@ -173,10 +173,9 @@ json WriteColor(const glm::vec4& c) {
   // Hex when it is exact, so files keep the colours authors wrote; numbers otherwise.
   int bytes[4];
   for (int i = 0; i < 4; ++i) {
-    const float scaled = c[i] * 255.0f;
-    bytes[i] = static_cast<int>(std::lround(scaled));
-    if (c[i] < 0.0f || c[i] > 1.0f || static_cast<float>(bytes[i]) / 255.0f != c[i])
-      return json::array({c.r, c.g, c.b, c.a});
+    const bool inByteRange = c[i] >= 0.0f && c[i] <= 1.0f;  // false for NaN too
+    bytes[i] = inByteRange ? static_cast<int>(std::lround(c[i] * 255.0f)) : 0;
+    if (!inByteRange || static_cast<float>(bytes[i]) / 255.0f != c[i]) return json::array({c.r, c.g, c.b, c.a});
   }
   char text[10];
   if (bytes[3] == 255) {

@@ -66,6 +66,7 @@ TEST_F(FieldRegistryTest, EveryKindSetsByNameAndReadsBack) {
       {"Colour", "#FF800080", "#ff800080"},
       {"Colour", {1, 0, 0}, "#ff0000"},
       {"Colour", {0.5, 0, 1, 1}, {0.5, 0.0, 1.0, 1.0}},  // not a whole byte: stays numeric
+      {"Colour", {2, 0, 0, 1}, {2.0, 0.0, 0.0, 1.0}},    // beyond a byte: stays numeric
       {"Numbers", {1, 2, 3}, {1, 2, 3}},
       {"Numbers", json::array(), json::array()},
       {"Words", {"a", "b"}, {"a", "b"}},

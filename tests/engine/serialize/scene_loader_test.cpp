@@ -270,7 +270,7 @@ TEST_F(SceneLoaderTest, ErrorsNameTheFileAndJsonPathAndNothingIsBuilt) {
   EXPECT_EQ(scene.LiveComponentCount(), 0u);
 }
 
-TEST_F(SceneLoaderTest, EveryFaultOfAFileIsReportedInFileOrder) {
+TEST_F(SceneLoaderTest, EveryFaultIsReportedStructureFirstThenFieldsEachInFileOrder) {
   LogCapture log;
   auto result = LoadText(R"({
     "objects": [

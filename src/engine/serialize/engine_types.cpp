@@ -1,6 +1,7 @@
 // The engine's component types in the field registry. Adding a type is one line in
 // RegisterEngineTypes: a registration function beside it here, or a static
 // `RegisterType(TypeRegistry&)` of the class when it must reach private members.
+#include "engine/audio/audio_source.h"
 #include "engine/serialize/type_registry.h"
 #include "engine/ui/widget.h"
 #include "engine/ui/widget_panel.h"
@@ -43,11 +44,20 @@ void RegisterWidgetPanel(TypeRegistry& r) {
       .Field("ClipSize", &WidgetPanel::ClipSize, [](WidgetPanel& p, glm::vec2 s) { p.SetClipRegion(p.ClipCenter(), s); });
 }
 
+void RegisterAudioSource(TypeRegistry& r) {
+  r.RegisterComponent<AudioSource>("AudioSource")
+      .Field("Volume", &AudioSource::Volume, &AudioSource::SetVolume)
+      .Field("Pan", &AudioSource::Pan, &AudioSource::SetPan)
+      .Field("Loop", &AudioSource::Loop, &AudioSource::SetLoop)
+      .Field("PlayOnEnable", &AudioSource::PlayOnEnable, &AudioSource::SetPlayOnEnable);
+}
+
 }  // namespace
 
 void RegisterEngineTypes(TypeRegistry& r) {
   RegisterWidget(r);
   RegisterWidgetPanel(r);
+  RegisterAudioSource(r);
 }
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/audio_source.h"
 #include "engine/log.h"
 #include "engine/scene.h"
 #include "engine/serialize/type_registry.h"
@@ -313,6 +314,13 @@ TEST_F(FieldRegistryTest, EngineWidgetsAreRegistered) {
   EXPECT_EQ(panel->Clipping(), PanelClipping::Rect);
   EXPECT_EQ(panel->ClipCenter(), glm::vec2(1, 2));
   EXPECT_EQ(panel->ClipSize(), glm::vec2(30, 40));
+
+  auto* source = o->AddComponent<AudioSource>();
+  EXPECT_TRUE(r.Of(*source)->SetFields(*source, {{"Volume", 0.5}, {"Loop", true}, {"PlayOnEnable", true}}, &error))
+      << error;
+  EXPECT_FLOAT_EQ(source->Volume(), 0.5f);
+  EXPECT_TRUE(source->Loop());
+  EXPECT_TRUE(source->PlayOnEnable());
 }
 
 TEST_F(FieldRegistryTest, SecondRegistrationOfANameIsRejected) {

@@ -85,8 +85,8 @@ TEST_F(FieldRegistryTest, EveryKindSetsByNameAndReadsBack) {
       {"Target", nullptr, nullptr},
       {"Peer", {{"$path", "Holder/Other"}}, {{"$path", "Holder/Other"}}},
       {"Targets", {{{"$path", "Holder"}}, nullptr}, {{{"$path", "Holder"}}, nullptr}},
-      {"Prefab", "popups/kit.json#confirm", "popups/kit.json#confirm"},
-      {"Prefab", "", nullptr},
+      {"Template", "popups/kit.json#confirm", "popups/kit.json#confirm"},
+      {"Template", "", nullptr},
       {"Icon", "Images/Things/cat", "Images/Things/cat"},
       {"Sound", "Sounds/words/word_cat", "Sounds/words/word_cat"},
       {"Level", 7, 7},
@@ -138,9 +138,9 @@ TEST_F(FieldRegistryTest, WrongValuesAreRejectedWithTheFieldPathAndLeaveTheField
       {"Target", {{"$ref", "x"}}, "Gadget.Target: reference 'x' by id needs a scene file"},
       {"Target", {{"$path", "Nope"}}, "Gadget.Target: no object at path 'Nope'"},
       {"Peer", {{"$path", "Holder"}}, "Gadget.Peer: expected a reference to a Gadget, the object 'Holder' has none"},
-      {"Prefab", 5, "Gadget.Prefab: expected template"},
-      {"Prefab", "#confirm", "Gadget.Prefab: template '#confirm' refers into its own file"},
-      {"Prefab", "kit.json#", "Gadget.Prefab: template 'kit.json#' names no subtree after '#'"},
+      {"Template", 5, "Gadget.Template: expected template"},
+      {"Template", "#confirm", "Gadget.Template: template '#confirm' refers into its own file"},
+      {"Template", "kit.json#", "Gadget.Template: template 'kit.json#' names no subtree after '#'"},
       {"Icon", "../secret", "Gadget.Icon: asset path '../secret' leaves the resources folder"},
       {"Icon", "/etc/passwd", "leaves the resources folder"},
       {"Sound", "a/../../b", "Gadget.Sound: asset path 'a/../../b' leaves the resources folder"},
@@ -173,7 +173,7 @@ TEST_F(FieldRegistryTest, SetFromStringTakesTextTheWaySettingsWriteIt) {
       {"Size", "[1, 2]", {1.0, 2.0}},
       {"Flag", "true", true},
       {"Icon", "Images/x", "Images/x"},
-      {"Prefab", "kit.json#a", "kit.json#a"},
+      {"Template", "kit.json#a", "kit.json#a"},
   };
   for (const auto& c : cases) {
     std::string error;
@@ -236,7 +236,7 @@ TEST_F(FieldRegistryTest, KindsFollowTheCppType) {
       {"Palette", FieldKind::List, FieldKind::Color},     {"Moods", FieldKind::List, FieldKind::Enum},
       {"Grid", FieldKind::List, FieldKind::Int},          {"Slot", FieldKind::Struct, FieldKind::Struct},
       {"Target", FieldKind::ObjectRef, FieldKind::ObjectRef}, {"Peer", FieldKind::ComponentRef, FieldKind::ComponentRef},
-      {"Prefab", FieldKind::TemplateRef, FieldKind::TemplateRef}, {"Icon", FieldKind::Asset, FieldKind::Asset},
+      {"Template", FieldKind::TemplateRef, FieldKind::TemplateRef}, {"Icon", FieldKind::Asset, FieldKind::Asset},
       {"Sound", FieldKind::Asset, FieldKind::Asset},
   };
   for (const auto& c : cases) {

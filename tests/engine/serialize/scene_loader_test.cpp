@@ -239,13 +239,13 @@ TEST_F(SceneLoaderTest, ErrorsNameTheFileAndJsonPathAndNothingIsBuilt) {
       {"garbage", "not json at all", "test.json: parse error"},
       {"empty text", "", "test.json: parse error"},
       {"duplicate key", R"({"objects": [], "objects": []})", "test.json: duplicate key 'objects'"},
-      {"missing in-file template", R"({"objects": [{"components": [{"type": "Gadget", "fields": {"Prefab": "#nope"}}]}]})",
-       "test.json: /objects/0/components/0/fields/Prefab: template 'test.json#nope': no template or object id 'nope'"},
-      {"missing template file", R"({"objects": [{"components": [{"type": "Gadget", "fields": {"Prefab": "nowhere.json"}}]}]})",
-       "test.json: /objects/0/components/0/fields/Prefab: template 'nowhere.json': nowhere.json: cannot open"},
+      {"missing in-file template", R"({"objects": [{"components": [{"type": "Gadget", "fields": {"Template": "#nope"}}]}]})",
+       "test.json: /objects/0/components/0/fields/Template: template 'test.json#nope': no template or object id 'nope'"},
+      {"missing template file", R"({"objects": [{"components": [{"type": "Gadget", "fields": {"Template": "nowhere.json"}}]}]})",
+       "test.json: /objects/0/components/0/fields/Template: template 'nowhere.json': nowhere.json: cannot open"},
       {"template path leaving the root",
-       R"({"objects": [{"components": [{"type": "Gadget", "fields": {"Prefab": "../x.json"}}]}]})",
-       "test.json: /objects/0/components/0/fields/Prefab: template '../x.json': ../x.json: path leaves the scene root"},
+       R"({"objects": [{"components": [{"type": "Gadget", "fields": {"Template": "../x.json"}}]}]})",
+       "test.json: /objects/0/components/0/fields/Template: template '../x.json': ../x.json: path leaves the scene root"},
       {"asset path leaving the root", R"({"objects": [{"components": [{"type": "Gadget", "fields": {"Icon": "../../etc/passwd"}}]}]})",
        "test.json: /objects/0/components/0/fields/Icon: asset path '../../etc/passwd' leaves the resources folder"},
       {"fault inside a template", R"({"templates": {"popup": {"components": [{"type": "Gadget", "fields": {"Count": "x"}}]}}})",
@@ -291,7 +291,7 @@ TEST_F(SceneLoaderTest, EveryFaultIsReportedStructureFirstThenFieldsEachInFileOr
 TEST_F(SceneLoaderTest, NoPrefixOfAValidFileCrashesTheLoader) {
   const std::string valid = R"({"objects": [{"name": "A", "id": "a", "position": [1, 2], "components": [
     {"type": "Gadget", "fields": {"Count": 3, "Target": {"$ref": "a"}, "Palette": ["#ff0000", [0, 1, 0]],
-     "Slots": [{"Positions": [true]}], "Prefab": "#t"}}]}],
+     "Slots": [{"Positions": [true]}], "Template": "#t"}}]}],
     "templates": {"t": {"name": "T"}}})";
   LogCapture log;
   for (size_t n = 0; n < valid.size(); ++n) {
@@ -376,8 +376,8 @@ TEST_F(SceneLoaderTest, EachTemplateCopyResolvesItsReferencesInsideItself) {
 TEST_F(SceneLoaderTest, TemplatesInTheFileAreInstantiatedByNameOrById) {
   auto result = LoadText(R"({
     "objects": [
-      {"name": "Page", "components": [{"type": "Gadget", "fields": {"Prefab": "#popup"}}], "children": [
-        {"name": "Rows", "components": [{"type": "Gadget", "fields": {"Prefab": "#row"}}], "children": [
+      {"name": "Page", "components": [{"type": "Gadget", "fields": {"Template": "#popup"}}], "children": [
+        {"name": "Rows", "components": [{"type": "Gadget", "fields": {"Template": "#row"}}], "children": [
           {"name": "Row", "id": "row", "active": false, "components": [{"type": "Gadget", "fields": {"Target": {"$ref": "row"}}}]}
         ]}]}
     ],
@@ -388,7 +388,7 @@ TEST_F(SceneLoaderTest, TemplatesInTheFileAreInstantiatedByNameOrById) {
   })");
   ASSERT_TRUE(result.Ok()) << Joined(result.errors);
   SceneObject* page = result.objects[0];
-  const TemplateRef& popup = page->GetComponent<Gadget>()->prefab;
+  const TemplateRef& popup = page->GetComponent<Gadget>()->templateRef;
   EXPECT_EQ(popup.ToString(), "test.json#popup");
 
   created.clear();
@@ -405,7 +405,7 @@ TEST_F(SceneLoaderTest, TemplatesInTheFileAreInstantiatedByNameOrById) {
 
   // A subtree of the scene used as a template: the copy refers to itself, not to the original.
   SceneObject* rows = page->Find("Rows");
-  SceneObject* row = rows->GetComponent<Gadget>()->prefab.Instantiate(rows);
+  SceneObject* row = rows->GetComponent<Gadget>()->templateRef.Instantiate(rows);
   ASSERT_NE(row, nullptr);
   EXPECT_EQ(row->Name(), "Row");
   EXPECT_EQ(row->GetComponent<Gadget>()->target.Get(), row);
@@ -414,9 +414,9 @@ TEST_F(SceneLoaderTest, TemplatesInTheFileAreInstantiatedByNameOrById) {
 
 TEST_F(SceneLoaderTest, TemplateReferencesAcrossFiles) {
   Write("kit.json", R"({"templates": {"button": {"name": "Button", "components": [{"type": "Widget", "fields": {"Width": 64}}]}}})");
-  auto result = LoadText(R"({"objects": [{"name": "Menu", "components": [{"type": "Gadget", "fields": {"Prefab": "kit.json#button"}}]}]})");
+  auto result = LoadText(R"({"objects": [{"name": "Menu", "components": [{"type": "Gadget", "fields": {"Template": "kit.json#button"}}]}]})");
   ASSERT_TRUE(result.Ok()) << Joined(result.errors);
-  const TemplateRef& ref = result.objects[0]->GetComponent<Gadget>()->prefab;
+  const TemplateRef& ref = result.objects[0]->GetComponent<Gadget>()->templateRef;
   EXPECT_EQ(ref.File(), "kit.json");
   EXPECT_EQ(ref.Name(), "button");
   SceneObject* button = ref.Instantiate(result.objects[0]);

@@ -50,7 +50,7 @@ void RegisterTestTypes() {
       .Field("Peer", &Gadget::peer)
       .Field("AnyComponent", &Gadget::anyComponent)
       .Field("Targets", &Gadget::targets)
-      .Field("Prefab", &Gadget::prefab)
+      .Field("Template", &Gadget::templateRef)
       .Field("Icon", &Gadget::icon)
       .Field("Sound", &Gadget::sound)
       .AsAsset()

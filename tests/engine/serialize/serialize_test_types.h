@@ -54,7 +54,7 @@ class Gadget : public engine::Component {
   engine::Handle<Gadget> peer;
   engine::Handle<engine::Component> anyComponent;
   std::vector<engine::Handle<engine::SceneObject>> targets;
-  engine::TemplateRef prefab;
+  engine::TemplateRef templateRef;
   engine::AssetPath icon;
   std::string sound;  // registered as an asset path
 

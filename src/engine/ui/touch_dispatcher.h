@@ -33,10 +33,9 @@
 #include "engine/input/input.h"
 #include "engine/input/screen_ray.h"
 #include "engine/scene.h"
+#include "engine/ui/touch_box.h"  // inline handle reads need the complete type
 
 namespace engine {
-
-class TouchBox;
 
 // The touch being handled, valid during a touch callback (TouchDispatcher::CurrentTouch).
 struct TouchInfo {

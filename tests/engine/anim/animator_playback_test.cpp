@@ -195,9 +195,13 @@ TEST_F(AnimatorFixture, EventsGoToEnabledListenersOrToATargetSetFromCode) {
 
 TEST_F(AnimatorFixture, DestroyingTheObjectFromAnEventIsSafe) {
   Use(kEventClips);
-  rec->onEvent = [&](const std::string& name) { scene.Destroy(obj); };
+  std::vector<std::string> seen;  // the recorder itself is freed at the end of the frame
+  rec->onEvent = [&](const std::string& name) {
+    seen.push_back(name);
+    scene.Destroy(obj);
+  };
   Frames(1, 3.0f);  // would fire seven events
-  EXPECT_EQ(rec->events, (std::vector<std::string>{"Start"}));
+  EXPECT_EQ(seen, (std::vector<std::string>{"Start"}));
   Frames(2);
 }
 

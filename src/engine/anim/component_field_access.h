@@ -1,6 +1,6 @@
 #pragma once
-// Writes serialized fields of components by name for field tracks of animation clips. The field
-// registry provides the access; until one is installed, field tracks log once and stay inert.
+// Writes serialized fields of components by name for field tracks of animation clips. By default
+// it goes through the engine's field registry (TypeRegistry); tests may install their own.
 #include <string>
 
 #include <nlohmann/json_fwd.hpp>
@@ -20,8 +20,10 @@ class ComponentFieldAccess {
                         std::string* error) = 0;
 };
 
-// The access field tracks use (not owned; null to remove).
+// The access field tracks use: the one installed (not owned), else the field registry's; null
+// when there is neither (field tracks then log once and stay inert).
 ComponentFieldAccess* GetComponentFieldAccess();
+// Null goes back to the field registry's access.
 void SetComponentFieldAccess(ComponentFieldAccess* access);
 
 }  // namespace engine

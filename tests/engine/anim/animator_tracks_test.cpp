@@ -201,11 +201,6 @@ TEST_F(AnimatorFieldTracks, UnknownFieldsAndTypeMismatchesAreLoggedAtBinding) {
   EXPECT_EQ(log.Count("track 1: Flipper.Mood is not of the track's type"), 1u);
   EXPECT_EQ(log.Count("track 2: 'player' has no component Missing"), 1u);
   EXPECT_EQ(flipper->writes, 0);
-
-  SetComponentFieldAccess(nullptr);
-  anim->Rebind();
-  Frames(1);
-  EXPECT_TRUE(log.Contains("track 0: no field registry to write Flipper.Nope"));
 }
 
 }  // namespace

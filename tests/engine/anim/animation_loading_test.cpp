@@ -2,7 +2,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <sstream>
 #include <string>
 
@@ -185,11 +184,16 @@ TEST(AnimationFilesTest, DocumentedExamplesLoad) {
   std::stringstream text;
   text << in.rdbuf();
   const std::string doc = text.str();
-  const std::regex block("```json\\n([\\s\\S]*?)```");
+  const std::string open = "```json\n", close = "```";
   int controllers = 0, clips = 0;
-  for (auto it = std::sregex_iterator(doc.begin(), doc.end(), block); it != std::sregex_iterator(); ++it) {
-    auto j = nlohmann::json::parse((*it)[1].str(), nullptr, false);
-    ASSERT_FALSE(j.is_discarded()) << (*it)[1].str();
+  for (size_t at = doc.find(open); at != std::string::npos; at = doc.find(open, at)) {
+    at += open.size();
+    const size_t end = doc.find(close, at);
+    ASSERT_NE(end, std::string::npos);
+    const std::string example = doc.substr(at, end - at);
+    at = end + close.size();
+    auto j = nlohmann::json::parse(example, nullptr, false);
+    ASSERT_FALSE(j.is_discarded()) << example;
     std::string err;
     if (j.contains("layers")) {
       ++controllers;

@@ -1,0 +1,37 @@
+#pragma once
+// Command-line options of the game executable. Besides the window settings they are the
+// automation interface: a headless run for a fixed time with a script of touches, screenshots at
+// given times and a trace of navigations and sounds.
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+struct ScreenshotRequest {
+  double time = 0.0;  // game seconds
+  std::string path;
+};
+
+struct HostOptions {
+  bool headless = false;
+  bool fullscreen = false;
+  int width = 1280;
+  int height = 800;
+  std::optional<int> frames;      // stop after this many frames
+  std::optional<double> seconds;  // stop after this much game time
+  std::string scriptPath;
+  std::vector<ScreenshotRequest> screenshots;
+  bool trace = false;
+  std::optional<unsigned long long> seed;
+  std::string resourcesDir;
+  std::string scene = "game";
+  std::string dataDir;  // where stored progress lives (default: the user's data folder)
+  bool help = false;
+};
+
+// Parses argv[1..]; on failure returns nothing and sets error to a line naming the bad option.
+std::optional<HostOptions> ParseHostOptions(const std::vector<std::string>& args, std::string* error);
+const char* HostUsage();
+
+}  // namespace engine

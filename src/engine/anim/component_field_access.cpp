@@ -1,0 +1,61 @@
+#include "engine/anim/component_field_access.h"
+
+#include <nlohmann/json.hpp>
+
+#include "engine/component.h"
+
+// The field registry lives on its own branch of the engine until it is merged; field tracks use it
+// as soon as it is part of the build.
+#if __has_include("engine/serialize/type_registry.h")
+#include "engine/serialize/type_registry.h"
+#define ENGINE_ANIM_FIELD_REGISTRY 1
+#endif
+
+namespace engine {
+namespace {
+
+#ifdef ENGINE_ANIM_FIELD_REGISTRY
+class RegistryFieldAccess final : public ComponentFieldAccess {
+ public:
+  const void* FindField(Component& component, const std::string& field, std::string* error) override {
+    const TypeInfo* type = TypeRegistry::Instance().Of(component);
+    if (!type) {
+      *error = std::string("the type ") + component.TypeName() + " is not registered";
+      return nullptr;
+    }
+    const FieldInfo* f = type->FindField(field);
+    if (!f) {
+      *error = "no field '" + field + "'";
+      return nullptr;
+    }
+    if (f->IsReadOnly()) {
+      *error = "the field is read-only";
+      return nullptr;
+    }
+    return f;
+  }
+  bool GetField(Component& component, const void* field, nlohmann::json* value, std::string*) override {
+    *value = static_cast<const FieldInfo*>(field)->Get(component);
+    return true;
+  }
+  bool SetField(Component& component, const void* field, const nlohmann::json& value, std::string* error) override {
+    return static_cast<const FieldInfo*>(field)->Set(component, value, error);
+  }
+};
+
+ComponentFieldAccess* DefaultAccess() {
+  static RegistryFieldAccess access;
+  return &access;
+}
+#else
+ComponentFieldAccess* DefaultAccess() { return nullptr; }
+#endif
+
+ComponentFieldAccess* g_installed = nullptr;
+
+}  // namespace
+
+ComponentFieldAccess* GetComponentFieldAccess() { return g_installed ? g_installed : DefaultAccess(); }
+void SetComponentFieldAccess(ComponentFieldAccess* access) { g_installed = access; }
+
+}  // namespace engine

@@ -4,17 +4,11 @@
 
 #include "engine/component.h"
 
-// The field registry lives on its own branch of the engine until it is merged; field tracks use it
-// as soon as it is part of the build.
-#if __has_include("engine/serialize/type_registry.h")
 #include "engine/serialize/type_registry.h"
-#define ENGINE_ANIM_FIELD_REGISTRY 1
-#endif
 
 namespace engine {
 namespace {
 
-#ifdef ENGINE_ANIM_FIELD_REGISTRY
 class RegistryFieldAccess final : public ComponentFieldAccess {
  public:
   const void* FindField(Component& component, const std::string& field, std::string* error) override {
@@ -47,9 +41,6 @@ ComponentFieldAccess* DefaultAccess() {
   static RegistryFieldAccess access;
   return &access;
 }
-#else
-ComponentFieldAccess* DefaultAccess() { return nullptr; }
-#endif
 
 ComponentFieldAccess* g_installed = nullptr;
 

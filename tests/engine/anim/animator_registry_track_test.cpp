@@ -1,5 +1,4 @@
-// Field tracks through the engine's field registry (built once the registry is part of the engine).
-#if __has_include("engine/serialize/type_registry.h")
+// Field tracks through the engine's field registry.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -78,4 +77,3 @@ TEST_F(AnimatorFixture, FieldTracksReportRegistryMisses) {
 }
 
 }  // namespace
-#endif

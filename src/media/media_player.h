@@ -102,6 +102,13 @@ class MediaPlayer : public MediaPlayerBase {
 
   size_t PendingCallbackCount() const;
 
+ protected:
+  // Kept protected: the using-declarations above would otherwise make them public.
+  void PlaySound(engine::AudioSource* audioSource) override { MediaPlayerBase::PlaySound(audioSource); }
+  void DeferredSoundPlay(engine::AudioSource* audioSource, TimeSpan timeSpan, bool isStopAllSounds) override {
+    MediaPlayerBase::DeferredSoundPlay(audioSource, timeSpan, isStopAllSounds);
+  }
+
  private:
   void SetEnableBackgroundMusic(bool value);
   engine::MusicPlayer* BackgroundMusic() const;

@@ -118,9 +118,11 @@ TimeSpan MediaPlayer::PlaySoundRandomly(const std::string& prefixName, int16_t i
 // ---- effects
 
 engine::AudioSource* MediaPlayer::LoadSoundEffect(const std::string& soundFileName) {
-  if (engine::AudioSource* cached = Cached(NameSoundEffectMap, soundFileName); HasLoadedClip(cached)) return cached;
+  engine::AudioSource* cached = Cached(NameSoundEffectMap, soundFileName);
+  if (HasLoadedClip(cached)) return cached;
   const std::string path = _soundEffectsPath + soundFileName;
-  engine::Log("MediaPlayer.LoadSoundEffect: " + path);
+  // Once per name: a missing effect is retried at every play.
+  if (!cached) engine::Log("MediaPlayer.LoadSoundEffect: " + path);
   auto clip = LoadAudioClip(path);
   if (!clip) return nullptr;
   engine::AudioSource* source = CacheInto(NameSoundEffectMap, clip, soundFileName);

@@ -1,11 +1,42 @@
 #include <cstdio>
+#include <string>
+#include <vector>
 
 #include "app/app_info.h"
+#include "app/game_types.h"
+#include "engine/host/app_host.h"
+#include "engine/log.h"
+#include "engine/resources.h"
 #include "engine/scene.h"
+#include "engine/serialize/scene_loader.h"
+#include "engine/serialize/type_registry.h"
+
+#ifndef GAME_RESOURCES_DIR
+#define GAME_RESOURCES_DIR "resources"
+#endif
 
 int main(int argc, char** argv) {
-  engine::Scene scene;
-  scene.Tick(1.0f / 60.0f);
-  std::printf("%s\n", app::GameTitle);
-  return 0;
+  std::vector<std::string> args(argv + 1, argv + argc);
+  std::string error;
+  auto options = engine::ParseHostOptions(args, &error);
+  if (!options) {
+    std::fprintf(stderr, "readgame: %s\n%s", error.c_str(), engine::HostUsage());
+    return 2;
+  }
+  if (options->help) {
+    std::printf("%s", engine::HostUsage());
+    return 0;
+  }
+  if (options->resourcesDir.empty()) options->resourcesDir = engine::DefaultResourcesDir(GAME_RESOURCES_DIR);
+  options->title = app::GameTitle;
+
+  engine::AppHost host(*options);
+  return host.Run([](engine::Scene& scene, const engine::HostOptions& o) {
+    engine::Resources::SetRoot(o.resourcesDir);
+    engine::SceneLoader::SetRoot(o.resourcesDir + "/Scenes");
+    RegisterGameTypes(engine::TypeRegistry::Instance());
+    auto result = engine::SceneLoader::Load(scene, o.scene + ".json");
+    for (const auto& e : result.errors) engine::LogError(e);
+    return result.errors.empty();
+  });
 }

@@ -1,12 +1,22 @@
 #include "engine/anim/anim_json_reader.h"
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
+
+#include "engine/resources.h"
 
 namespace engine {
 
 std::optional<nlohmann::json> AnimJsonReader::ParseFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
+  // Controllers and clips named by the game are relative to the resources folder.
+  std::string file = path;
+  std::error_code ec;
+  if (!Resources::Root().empty() && std::filesystem::path(path).is_relative() &&
+      !std::filesystem::exists(path, ec)) {
+    file = Resources::Resolve(path);
+  }
+  std::ifstream in(file, std::ios::binary);
   if (!in) {
     Fail("", "cannot open the file");
     return std::nullopt;

@@ -2,6 +2,8 @@
 // RegisterEngineTypes: a registration function beside it here, or a static
 // `RegisterType(TypeRegistry&)` of the class when it must reach private members.
 #include "engine/audio/audio_source.h"
+#include "engine/audio/audio_system.h"
+#include "engine/scene.h"
 #include "engine/serialize/type_registry.h"
 #include "engine/ui/widget.h"
 #include "engine/ui/widget_panel.h"
@@ -49,15 +51,24 @@ void RegisterAudioSource(TypeRegistry& r) {
       .Field("Volume", &AudioSource::Volume, &AudioSource::SetVolume)
       .Field("Pan", &AudioSource::Pan, &AudioSource::SetPan)
       .Field("Loop", &AudioSource::Loop, &AudioSource::SetLoop)
-      .Field("PlayOnEnable", &AudioSource::PlayOnEnable, &AudioSource::SetPlayOnEnable);
+      .Field("PlayOnEnable", &AudioSource::PlayOnEnable, &AudioSource::SetPlayOnEnable)
+      .Field("Clip", [](const AudioSource& s) { return AssetPath(s.Clip() ? s.Clip()->Path() : ""); },
+             [](AudioSource& s, const AssetPath& p) {
+               Scene* scene = Scene::Current();
+               AudioSystem* audio = scene ? scene->GetSystem<AudioSystem>() : nullptr;
+               if (audio && !p.Empty()) s.SetClip(audio->LoadClip(p.path));
+             });
 }
 
 }  // namespace
+
+void RegisterEngineSceneTypes(TypeRegistry& r);
 
 void RegisterEngineTypes(TypeRegistry& r) {
   RegisterWidget(r);
   RegisterWidgetPanel(r);
   RegisterAudioSource(r);
+  RegisterEngineSceneTypes(r);
 }
 
 }  // namespace engine

@@ -6,13 +6,14 @@
 #include <string>
 
 #include "engine/render/atlas.h"
+#include "engine/anim/sprite_name_target.h"
 #include "engine/ui/widget.h"
 
 namespace engine {
 
 enum class SpriteDrawType { Simple, Sliced };
 
-class UiSprite : public Widget {
+class UiSprite : public Widget, public SpriteNameTarget {
  public:
   const char* TypeName() const override { return "UiSprite"; }
 
@@ -21,6 +22,7 @@ class UiSprite : public Widget {
   const std::string& SpriteName() const { return _spriteName; }
   // Logs when the atlas has no such sprite; the widget then draws nothing.
   void SetSpriteName(const std::string& name);
+  void SetAnimatedSpriteName(const std::string& name) override { SetSpriteName(name); }
   // The sprite shown, or null (no atlas, no name, or a name the atlas lacks).
   const Sprite* GetSprite() const;
 

@@ -3,13 +3,8 @@
 #include <vector>
 
 #include "app/app_info.h"
-#include "app/game_types.h"
+#include "app/game_scene.h"
 #include "engine/host/app_host.h"
-#include "engine/log.h"
-#include "engine/resources.h"
-#include "engine/scene.h"
-#include "engine/serialize/scene_loader.h"
-#include "engine/serialize/type_registry.h"
 
 #ifndef GAME_RESOURCES_DIR
 #define GAME_RESOURCES_DIR "resources"
@@ -31,12 +26,5 @@ int main(int argc, char** argv) {
   options->title = app::GameTitle;
 
   engine::AppHost host(*options);
-  return host.Run([](engine::Scene& scene, const engine::HostOptions& o) {
-    engine::Resources::SetRoot(o.resourcesDir);
-    engine::SceneLoader::SetRoot(o.resourcesDir + "/Scenes");
-    RegisterGameTypes(engine::TypeRegistry::Instance());
-    auto result = engine::SceneLoader::Load(scene, o.scene + ".json");
-    for (const auto& e : result.errors) engine::LogError(e);
-    return result.errors.empty();
-  });
+  return host.Run(BuildGameScene);
 }

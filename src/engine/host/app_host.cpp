@@ -157,6 +157,7 @@ int AppHost::Run(const std::function<bool(Scene&, const HostOptions&)>& build) {
         }
         ++nextShot;
       }
+      if (_afterFrame) _afterFrame(scene);
       device->Present();
       if (scene.QuitRequested()) break;
       if (_options.frames && frames >= *_options.frames) break;

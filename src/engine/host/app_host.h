@@ -21,16 +21,16 @@ class AppHost {
   // until the game quits or the options' frame/time limit. Returns the process exit code.
   int Run(const std::function<bool(Scene&, const HostOptions&)>& build);
 
-  // The resources folder in use (options, GAME_RESOURCES_DIR, or the build's default).
-  const std::string& ResourcesDir() const { return _resourcesDir; }
+  // Called after every frame has been drawn (tests read the scene through it).
+  void SetAfterFrame(std::function<void(Scene&)> hook) { _afterFrame = std::move(hook); }
 
  private:
   bool InitSdl();
   void ShutdownSdl();
 
   HostOptions _options;
-  std::string _resourcesDir;
   bool _sdlUp = false;
+  std::function<void(Scene&)> _afterFrame;
 };
 
 // The resources folder to use when no option names one.

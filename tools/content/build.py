@@ -14,6 +14,7 @@ import traceback
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
+import art  # noqa: E402
 import effects  # noqa: E402
 import pictures  # noqa: E402
 import voices  # noqa: E402
@@ -161,6 +162,13 @@ def main():
         if pending(name, key):
             jobs.append(Job("data " + name, [(name, key)], copy_file, (src, os.path.join(out, name))))
 
+    rig = art.load_rig()
+    pictures.lint_svg(art.GUSTO_SVG)
+    gusto_key = art.gusto_key()
+    gusto_outs = art.gusto_outputs(rig)
+    if any(pending(rel, gusto_key) for rel in gusto_outs):
+        jobs.append(Job("gusto", [(rel, gusto_key) for rel in gusto_outs], art.build_gusto, (out, opts.font)))
+
     # Longest first, so that two cores finish together.
     weight = {"music": 0, "effect": 1, "voices": 2}
     jobs.sort(key=lambda j: weight.get(j.label.split()[0], 3))
@@ -184,6 +192,28 @@ def main():
                                        os.path.join(sounds, word_name + ".ogg"), os.path.join(out, rel))))
         failures += run_jobs(blend_jobs, stamps, opts.jobs)
 
+    # Drawn art last: some of it places pictures made above (Gusto on the splash screen).
+    art_jobs = []
+    if not failures:
+        table, entries = art.load_table()
+        # Two passes: pictures that place other built pictures wait for those.
+        for placing in (False, True):
+            batch = []
+            for rel_base, entry in entries:
+                if bool(entry.get("images")) != placing:
+                    continue
+                if not entry["source"].startswith("rendered/"):
+                    pictures.lint_svg(os.path.join(art.PICTURES_DIR, entry["source"]))
+                rel = rel_base + ".png"
+                key = art.picture_key(entry, opts.font, out)
+                if pending(rel, key):
+                    batch.append(Job("art " + rel_base, [(rel, key)], art.build_picture,
+                                     (entry, opts.font, out, os.path.join(out, rel))))
+            failures += run_jobs(batch, stamps, opts.jobs)
+            art_jobs += batch
+        if not failures:
+            art.write_atlases(table, out)
+
     if failures:
         print("build_content: %d failed:\n  %s" % (len(failures), "\n  ".join(failures)), file=sys.stderr)
         return 1
@@ -195,8 +225,9 @@ def main():
         tiles = sorted(manifest["tile"])
         pictures.contact_sheet([os.path.join(out, t + ".png") for t in tiles],
                                [os.path.basename(t)[7:] for t in tiles], os.path.join(review, "letters.png"))
+        art.contact_sheets(rig, table, out, review)
         print("build_content: contact sheets in %s" % review)
-    made = sum(len(j.outputs) for j in jobs + blend_jobs)
+    made = sum(len(j.outputs) for j in jobs + blend_jobs + art_jobs)
     print("build_content: %d of %d outputs made in %.1f s with %d processes"
           % (made, len(stamps_seen(out)), time.time() - started, opts.jobs))
     return 0

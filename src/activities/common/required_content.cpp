@@ -119,6 +119,24 @@ std::vector<std::string> RequiredContent::LetterTiles() {
   return paths;
 }
 
+std::vector<RequiredSprite> RequiredContent::Sprites() {
+  std::vector<RequiredSprite> sprites;
+  for (const char* name : {"button_home", "button_home_gray", "1", "2", "3", "singular_suffix", "plural_suffix",
+                           "unmarkedStar", "unmarkedStar_last", "markedStar", "markedStar_last"})
+    sprites.push_back({"ui", name});
+  for (const char* name : {"music", "music_no"}) sprites.push_back({"menus", name});
+  for (int toy = 1; toy <= ToyCount; ++toy) sprites.push_back({"menus", "checkmark" + std::to_string(toy)});
+  return sprites;
+}
+
+std::string RequiredContent::GustoRig() { return "Rigs/Gusto.json"; }
+
+const std::vector<std::string>& RequiredContent::GustoPoses() {
+  static const std::vector<std::string> poses{"gusto_standing", "gusto_waving", "gusto_thumbs_up",
+                                              "gusto_two_thumbs_up", "gusto_pointing"};
+  return poses;
+}
+
 std::vector<std::string> RequiredContent::AllWords() {
   std::set<std::string> words(ListWords::LearnToBlendWordList().begin(), ListWords::LearnToBlendWordList().end());
   for (const MakeWordTask& task : ListWords::MakeWordTasks()) words.insert(task.Word);

@@ -22,6 +22,12 @@ struct RequiredVoice {
   std::string Subject;  // the word, letters, rime or number it speaks; empty for prompts
 };
 
+// A sprite the pages show by name, and the atlas ("Atlases/<Atlas>") that holds it.
+struct RequiredSprite {
+  std::string Atlas;
+  std::string Name;
+};
+
 struct RequiredContent {
   // How many numbered variants the pages choose among.
   static constexpr int ComplementsCount = 18;       // "Complements/correct" 1..18
@@ -32,6 +38,7 @@ struct RequiredContent {
   static constexpr int SelectToyIntroCount = 3;     // "rewards/Intro_selectToys_before_v" 1..3
   static constexpr int ToyPartsCount = 6;           // one part per activity
   static constexpr int HighestNumber = 20;          // "Orbisto/Numbers/" 0..20
+  static constexpr int ToyCount = 12;               // toys "1".."12", each with its own check mark
 
   // Effects the scenes give their components (the moving sounds, ambience, rocket and toy sounds).
   static const std::vector<std::string>& SceneEffectNames();
@@ -46,6 +53,11 @@ struct RequiredContent {
   static std::vector<std::string> ThingPictures();
   // Letter tiles, normal and lit, relative to the resources folder.
   static std::vector<std::string> LetterTiles();
+  // Sprites the buttons, child-lock balloon, progress row and menus switch between by name.
+  static std::vector<RequiredSprite> Sprites();
+  // Gusto's rig ("Rigs/Gusto.json") and his whole-body poses ("Images/Gusto/<pose>").
+  static std::string GustoRig();
+  static const std::vector<std::string>& GustoPoses();
 
   // Every word any activity shows or says, every onset the letter rocks, cubes and tiles sound,
   // and every word family ending; sorted, without repeats.

@@ -61,15 +61,15 @@ struct StoryboardTest : ::testing::Test {
 };
 
 TEST_F(StoryboardTest, FirstValueAtFrameDeltaExactEndAndCompletedOneFrameLater) {
-  Add(0.1f, 0.7f, 0.5);
+  Add(0.3f, 0.1f, 0.5);
   WatchCompleted();
   board->Begin();
   Frames(4);
   ASSERT_EQ(values.size(), 4u);
-  EXPECT_FLOAT_EQ(values[0].value, 0.25f);  // 0.1 + 0.25 · 0.6: not From
-  EXPECT_FLOAT_EQ(values[1].value, 0.4f);
-  EXPECT_FLOAT_EQ(values[2].value, 0.55f);
-  EXPECT_EQ(values[3].value, 0.7f);  // exactly To, not From + 1 · delta
+  EXPECT_FLOAT_EQ(values[0].value, 0.25f);  // 0.3 − 0.25 · 0.2: not From
+  EXPECT_FLOAT_EQ(values[1].value, 0.2f);
+  EXPECT_FLOAT_EQ(values[2].value, 0.15f);
+  EXPECT_EQ(values[3].value, 0.1f);  // exactly To; From + 1 · delta would be 0.099999994
   EXPECT_TRUE(completed.empty());
   EXPECT_TRUE(handle);
   Frames(1);
@@ -272,12 +272,9 @@ TEST_F(StoryboardTest, DestroyingTheObjectEndsItWithoutCompleted) {
 }
 
 TEST_F(StoryboardTest, TickHandlerStoppingTheStoryboardStepsNoFurtherChild) {
+  board->IsDestroyOnStop = false;
   auto first = Add(0.0f, 1.0f, 0.5, /*record=*/false);
-  first->Tick += [this](float) {
-    board->IsDestroyOnStop = false;
-    board->Stop();
-    board->Children.clear();  // frees the animation raising this handler, unless kept alive
-  };
+  first->Tick += [this](float) { board->Stop(); };
   Add(0.0f, 1.0f, 0.5);
   WatchCompleted();
   board->Begin();
@@ -285,6 +282,21 @@ TEST_F(StoryboardTest, TickHandlerStoppingTheStoryboardStepsNoFurtherChild) {
   EXPECT_TRUE(values.empty());
   EXPECT_TRUE(completed.empty());
   EXPECT_TRUE(handle);
+}
+
+TEST_F(StoryboardTest, TickHandlerClearingTheChildrenIsSafe) {
+  board->IsDestroyOnStop = false;
+  auto first = Add(0.0f, 1.0f, 0.5, /*record=*/false);
+  first->Tick += [this](float) {
+    board->Stop();
+    board->Children.clear();  // frees the animation raising this handler, unless kept alive
+  };
+  first.reset();
+  Add(0.0f, 1.0f, 0.5);
+  board->Begin();
+  Frames(3);
+  EXPECT_TRUE(values.empty());
+  EXPECT_TRUE(board->Children.empty());
 }
 
 TEST_F(StoryboardTest, HandlersMayStartFurtherStoryboards) {

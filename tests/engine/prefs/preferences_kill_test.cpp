@@ -52,10 +52,16 @@ std::string TextFor(int round) { return "round " + std::to_string(round) + " " +
   _exit(0);
 }
 
-TEST(PreferencesKill, EveryKeyReadsBackOldOrNewAfterAKillMidBurst) {
+struct PreferencesKill : ::testing::Test {
   const fs::path folder = fs::temp_directory_path() / ("prefs-kill-" + std::to_string(getpid()));
-  fs::remove_all(folder);
-  fs::create_directories(folder);
+  void SetUp() override {
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+  }
+  void TearDown() override { fs::remove_all(folder); }
+};
+
+TEST_F(PreferencesKill, EveryKeyReadsBackOldOrNewAfterAKillMidBurst) {
   const std::string file = (folder / Preferences::FileName).string();
   {
     Preferences p(file);
@@ -118,7 +124,6 @@ TEST(PreferencesKill, EveryKeyReadsBackOldOrNewAfterAKillMidBurst) {
   ::testing::Test::RecordProperty("kills_after_progress", advanced);
   // The loop proves nothing if the writer never got to write.
   EXPECT_GT(advanced, 0);
-  fs::remove_all(folder);
 }
 
 }  // namespace

@@ -38,8 +38,10 @@ struct PreferencesTest : ::testing::Test {
   fs::path file;
   void SetUp() override {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    folder = fs::temp_directory_path() /
-             ("prefs-" + std::to_string(::getpid()) + "-" + info->test_suite_name() + "-" + info->name());
+    std::string name = std::string(info->test_suite_name()) + "-" + info->name();
+    for (char& c : name)
+      if (c == '/') c = '-';
+    folder = fs::temp_directory_path() / ("prefs-" + std::to_string(::getpid()) + "-" + name);
     fs::remove_all(folder);
     file = folder / Preferences::FileName;
   }

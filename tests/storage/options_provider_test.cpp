@@ -139,7 +139,8 @@ TEST_F(OptionsTest, AFreshInstallReadsEveryDefaultAndReadingStoresNothing) {
 
 TEST_F(OptionsTest, EveryOptionIsStoredUnderItsKeyWithItsTypeAndSurvivesARelaunch) {
   for (const auto& o : BoolOptions) ((*options).*o.set)(!o.byDefault);
-  for (size_t i = 0; i < std::size(IntOptions); ++i) ((*options).*IntOptions[i].set)(100 + static_cast<int>(i));
+  int next = 100;
+  for (const auto& o : IntOptions) ((*options).*o.set)(next++);
   for (const auto& o : StringOptions) ((*options).*o.set)(std::string("[\"") + o.key + "\"]");
   // Every setter flushed: a new launch sees it all.
   Reopen();
@@ -148,10 +149,11 @@ TEST_F(OptionsTest, EveryOptionIsStoredUnderItsKeyWithItsTypeAndSurvivesARelaunc
     EXPECT_EQ(prefs->TryGetInt(std::string(o.key) + "Value"), o.byDefault ? 0 : 1) << o.key;
     EXPECT_EQ(prefs->TryGetString(std::string(o.key) + "Type"), "Boolean") << o.key;
   }
-  for (size_t i = 0; i < std::size(IntOptions); ++i) {
-    const auto& o = IntOptions[i];
-    EXPECT_EQ(((*options).*o.get)(), 100 + static_cast<int>(i)) << o.key;
-    EXPECT_EQ(prefs->TryGetInt(std::string(o.key) + "Value"), 100 + static_cast<int>(i)) << o.key;
+  next = 100;
+  for (const auto& o : IntOptions) {
+    const int want = next++;
+    EXPECT_EQ(((*options).*o.get)(), want) << o.key;
+    EXPECT_EQ(prefs->TryGetInt(std::string(o.key) + "Value"), want) << o.key;
     EXPECT_EQ(prefs->TryGetString(std::string(o.key) + "Type"), "Int") << o.key;
   }
   for (const auto& o : StringOptions) {

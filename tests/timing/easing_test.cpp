@@ -143,11 +143,16 @@ TEST(Easing, ElasticStartsSlightlyBelowZeroAndEndsExactlyOnOne) {
 
 TEST(Easing, CurveEaseEvaluatesItsCurveAndComposesWithTheMode) {
   CurveEase c;
-  EXPECT_EQ(c.FunctionAndMode(0.7f), 0.0f);  // no curve configured
-  c.Curve = [](float t) { return t * t; };
-  EXPECT_FLOAT_EQ(c.FunctionAndMode(0.5f), 0.25f);
+  EXPECT_EQ(c.FunctionAndMode(0.7f), 0.0f);  // no keys configured
+  // Straight segments (0, 0) → (0.5, 0.1) → (1, 1).
+  const float k0 = 0.0f, k1 = 0.1f, k2 = 1.0f;
+  c.Curve.AddKey(0.0f, &k0, engine::Interpolation::Linear);
+  c.Curve.AddKey(0.5f, &k1, engine::Interpolation::Linear);
+  c.Curve.AddKey(1.0f, &k2, engine::Interpolation::Linear);
+  EXPECT_FLOAT_EQ(c.FunctionAndMode(0.25f), 0.05f);
+  EXPECT_FLOAT_EQ(c.FunctionAndMode(0.75f), 0.55f);
   c.SetEasingMode(EasingMode::EaseOut);
-  EXPECT_FLOAT_EQ(c.FunctionAndMode(0.5f), 0.75f);
+  EXPECT_FLOAT_EQ(c.FunctionAndMode(0.25f), 0.45f);  // 1 − f(0.75)
 }
 
 }  // namespace

@@ -1,8 +1,7 @@
 #pragma once
 // The eases: ease-in curves with unit amplitude, in single precision. Compose them with a mode
 // (EasingFunctionBase::SetEasingMode) for ease-out and the rest.
-#include <functional>
-
+#include "engine/anim/animation_curve.h"
 #include "timing/easing_function_base.h"
 
 class Linear : public EasingFunctionBase {
@@ -78,11 +77,11 @@ class BounceEase : public EasingFunctionBase {
   float Function(float t) const override;
 };
 
-// A configured curve over the time progress. An unset curve evaluates to 0, as an empty curve.
+// A keyframed curve over the time progress (its first channel); a curve without keys gives 0.
 class CurveEase : public EasingFunctionBase {
  public:
-  std::function<float(float)> Curve;
+  engine::AnimationCurve Curve;
 
  protected:
-  float Function(float t) const override { return Curve ? Curve(t) : 0.0f; }
+  float Function(float t) const override { return Curve.Evaluate1(t); }
 };

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/scene.h"
+#include "engine/serialize/scene_loader.h"
 
 namespace {
 void DestroyObject(engine::SceneObject* obj) {
@@ -28,4 +29,22 @@ void SceneObjectExtendetMethods::Remove(engine::SceneObject* root, engine::Scene
       return;
     }
   }
+}
+
+engine::SceneObject* SceneObjectExtendetMethods::AddChild(engine::SceneObject* parent, const engine::TemplateRef& prefab,
+                                                          bool worldPositionStays) {
+  if (!prefab.IsSet()) {
+    engine::LogError("SceneObjectExtendetMethods::AddChild: no template given");
+    return nullptr;
+  }
+  if (!parent || parent->IsDestroyed()) {
+    engine::LogError("SceneObjectExtendetMethods::AddChild: no parent for '" + prefab.ToString() + "'");
+    return nullptr;
+  }
+  engine::SceneObject* copy = engine::SceneLoader::Instantiate(prefab, parent);
+  if (!copy) return nullptr;  // the loader logged why
+  copy->SetParent(parent, worldPositionStays);
+  copy->ResetLocalTransform();
+  copy->SetLayer(parent->Layer());
+  return copy;
 }

@@ -2,10 +2,12 @@
 
 #include "demo/demo_button.h"
 #include "engine/serialize/type_registry.h"
+#include "timing/timing_types.h"
 
 void RegisterGameTypes(engine::TypeRegistry& registry) {
   static bool done = false;
   if (done) return;
   done = true;
+  RegisterTimingTypes(registry);
   DemoButton::RegisterType(registry);
 }

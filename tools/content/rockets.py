@@ -29,9 +29,9 @@ CRUMBLES = ["crumble%d" % j for j in range(1, 5)]
 
 
 def load_recipe():
-    spec = importlib.util.spec_from_file_location("rocket_recipe", RECIPE_FILE)
-    module = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(module)
+    found = importlib.util.spec_from_file_location("rocket_recipe", RECIPE_FILE)
+    module = importlib.util.module_from_spec(found)
+    found.loader.exec_module(module)
     return module
 
 

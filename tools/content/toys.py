@@ -165,12 +165,6 @@ def plan(out, pending):
     return jobs
 
 
-def outputs(toys=None):
-    """Every picture of every toy, relative to the resources folder, with its label."""
-    return [("%s/%s.png" % (FOLDER % t["id"], k), "%s %s" % (t["name"].lower(), k))
-            for t in (toys or load_table()) for k in ["part" + n for n in PART_IDS] + ["outline", "assembled", "blueprint"]]
-
-
 def _png_size(path):
     with open(path, "rb") as f:
         head = f.read(24)

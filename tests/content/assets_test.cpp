@@ -17,20 +17,12 @@
 
 #include "activities/common/required_content.h"
 #include "media/sound_name.h"
+#include "resources.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-std::optional<fs::path> ResourcesDir() {
-  const char* dir = std::getenv("GAME_RESOURCES_DIR");
-  if (!dir || !*dir) return std::nullopt;
-  return fs::path(dir);
-}
-
-#define REQUIRE_RESOURCES(dir)                                                         \
-  const auto dir##Opt = ResourcesDir();                                                \
-  if (!dir##Opt) GTEST_SKIP() << "GAME_RESOURCES_DIR is not set: no content to check"; \
-  const fs::path dir = *dir##Opt
+using content_test::ResourcesDir;
 
 std::string Join(const std::vector<std::string>& lines) {
   std::ostringstream out;

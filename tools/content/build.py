@@ -17,6 +17,8 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import art  # noqa: E402
 import effects  # noqa: E402
 import pictures  # noqa: E402
+import rockets  # noqa: E402
+import toys  # noqa: E402
 import voices  # noqa: E402
 from common import ASSETS_DIR, BuildError, Stamps, digest, encode_ogg, replace_file, run, temp_dir  # noqa: E402
 
@@ -156,6 +158,11 @@ def main():
             jobs.append(Job("tile " + name, [(rel, key)], pictures.build_tile,
                             (letter, suffix, opts.font, os.path.join(out, rel))))
 
+    # Toys and rockets: pictures cut from master drawings, checked against their data files.
+    for module in (toys, rockets):
+        for label, outputs, work, args in module.plan(out, pending):
+            jobs.append(Job(label, outputs, work, args))
+
     for name in sorted(os.listdir(DATA_DIR)):
         src = os.path.join(DATA_DIR, name)
         key = digest("data-1", "file:" + src)
@@ -226,6 +233,8 @@ def main():
         pictures.contact_sheet([os.path.join(out, t + ".png") for t in tiles],
                                [os.path.basename(t)[7:] for t in tiles], os.path.join(review, "letters.png"))
         art.contact_sheets(rig, table, out, review)
+        toys.review(out, review, pictures.contact_sheet)
+        rockets.review(out, review, pictures.contact_sheet)
         print("build_content: contact sheets in %s" % review)
     made = sum(len(j.outputs) for j in jobs + blend_jobs + art_jobs)
     print("build_content: %d of %d outputs made in %.1f s with %d processes"

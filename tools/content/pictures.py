@@ -102,12 +102,12 @@ def build_tile(letter, suffix, font, out_png):
         replace_file(png, out_png)
 
 
-def contact_sheet(pngs, labels, out_png):
+def contact_sheet(pngs, labels, out_png, columns=10, cell=128):
     """One review image of many pictures, each labelled with its word."""
     args = ["montage"]
     for png, label in zip(pngs, labels):
         args += ["-label", label, png]
-    args += ["-font", "Andika", "-pointsize", "22", "-tile", "10x", "-geometry", "128x128+8+8",
+    args += ["-font", "Andika", "-pointsize", "22", "-tile", "%dx" % columns, "-geometry", "%dx%d+8+8" % (cell, cell),
              "-background", "#F4F1EA", out_png]
     os.makedirs(os.path.dirname(out_png), exist_ok=True)
     run(args)

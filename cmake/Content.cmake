@@ -1,8 +1,18 @@
 # Builds the game's content (pictures, voices, effects, music, data) into GAME_RESOURCES_DIR.
-# The tools are incremental: each output is rebuilt only when its sources change.
+# The tools are incremental: each output is rebuilt only when its sources change, so the target
+# runs every build and costs next to nothing when nothing changed.
 if(BUILD_CONTENT)
+  # Lists every asset the game can ask for, from the sound catalogue and the word lists themselves.
+  add_executable(content_names
+    tools/content_names.cpp
+    src/activities/common/required_content.cpp
+    src/activities/common/list_words.cpp
+    src/media/sound_name.cpp)
+  target_include_directories(content_names PRIVATE src)
+
   add_custom_target(content ALL
-    COMMAND ${CMAKE_SOURCE_DIR}/tools/build_content --out ${GAME_RESOURCES_DIR}
+    COMMAND ${CMAKE_SOURCE_DIR}/tools/build_content --out ${GAME_RESOURCES_DIR} --names $<TARGET_FILE:content_names>
+    DEPENDS content_names
     WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}
     COMMENT "Building content into ${GAME_RESOURCES_DIR}"
     USES_TERMINAL)

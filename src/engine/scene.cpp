@@ -8,7 +8,9 @@
 namespace engine {
 namespace {
 Scene* g_current = nullptr;
-int64_t ToNanos(double seconds) { return static_cast<int64_t>(std::llround(seconds * 1e9)); }
+// Frame times arrive as floats: 0.06f is 0.0599999987 s. Whole microseconds absorb that error, so
+// ten such frames make the 30 steps of 0.6 s a caller expects.
+int64_t ToMicros(double seconds) { return static_cast<int64_t>(std::llround(seconds * 1e6)); }
 }  // namespace
 
 Scene* Scene::Current() { return g_current; }
@@ -137,16 +139,16 @@ void Scene::RunStarts() {
 }
 
 void Scene::RunFixedSteps() {
-  const int64_t step = ToNanos(_time.fixedDeltaTime);
-  _fixedAccumulatorNs += ToNanos(static_cast<double>(_time.deltaTime));
+  const int64_t step = ToMicros(_time.fixedDeltaTime);
+  _fixedAccumulatorUs += ToMicros(static_cast<double>(_time.deltaTime));
   int steps = 0;
   const float frameDelta = _time.deltaTime;
-  while (_fixedAccumulatorNs >= step) {
+  while (_fixedAccumulatorUs >= step) {
     if (steps >= _time.maxFixedStepsPerFrame) {
-      _fixedAccumulatorNs %= step;  // too far behind: drop the excess rather than spiral
+      _fixedAccumulatorUs %= step;  // too far behind: drop the excess rather than spiral
       break;
     }
-    _fixedAccumulatorNs -= step;
+    _fixedAccumulatorUs -= step;
     ++steps;
     _time.inFixedStep = true;
     _time.deltaTime = _time.fixedDeltaTime;

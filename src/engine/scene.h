@@ -127,7 +127,7 @@ class Scene {
 
   std::unique_ptr<SceneObject> _root;
   FrameTime _time;
-  int64_t _fixedAccumulatorNs = 0;
+  int64_t _fixedAccumulatorUs = 0;
   int _fixedStepsThisFrame = 0;
   int _targetFrameRate = 60;
   int _qualityLevel = 2;

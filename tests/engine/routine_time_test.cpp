@@ -141,6 +141,8 @@ TEST(FixedStep, CountsStepsForUnevenFramesTable) {
       {{0.05f, 0.005f, 0.015f}, {2, 2, 3}},
       {{0.0f, 0.02f, 0.039f, 0.001f}, {0, 1, 2, 3}},
       {{1.0f, 0.02f}, {8, 9}},  // catch-up cap drops the excess
+      {{0.06f, 0.06f, 0.06f, 0.06f, 0.06f, 0.06f, 0.06f, 0.06f, 0.06f, 0.06f},
+       {3, 6, 9, 12, 15, 18, 21, 24, 27, 30}},  // float frame times do not lose a step
   };
   for (const auto& c : cases) {
     Scene scene;

@@ -1,0 +1,284 @@
+#include "engine/input/input_script.h"
+
+#include <SDL.h>
+
+#include <cctype>
+#include <charconv>
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+#include "engine/log.h"
+#include "engine/screen.h"
+
+namespace engine {
+
+glm::vec2 ScriptPoint::ToScreen() const {
+  const float w = static_cast<float>(Screen::Width());
+  const float h = static_cast<float>(Screen::Height());
+  const float px = x.isFraction ? x.value * w : x.value;
+  const float fromTop = y.isFraction ? y.value * h : y.value;
+  return {px, h - fromTop};
+}
+
+int32_t KeyFromScriptName(std::string_view name) {
+  std::string n(name);
+  for (char& c : n) {
+    if (c == '_') c = ' ';
+  }
+  std::string lower = n;
+  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  if (lower == "back") return SDLK_AC_BACK;
+  if (lower == "escape" || lower == "esc") return SDLK_ESCAPE;
+  // SDL's key names need no initialised video subsystem; through the scancode table they match
+  // case-insensitively and give the key of a standard layout.
+  const SDL_Keycode key = SDL_GetKeyFromName(n.c_str());
+  if (key != SDLK_UNKNOWN) return key;
+  const SDL_Scancode sc = SDL_GetScancodeFromName(n.c_str());
+  return sc != SDL_SCANCODE_UNKNOWN ? SDL_SCANCODE_TO_KEYCODE(sc) : 0;
+}
+
+namespace {
+
+struct LineParser {
+  std::vector<std::string> tokens;
+  size_t next = 0;
+  std::string error;
+
+  bool More() const { return next < tokens.size(); }
+  const std::string& Peek() const { return tokens[next]; }
+
+  bool Number(double& out, const char* what) {
+    if (!More()) return Fail(std::string("missing ") + what);
+    const std::string& t = tokens[next];
+    const char* end = t.data() + t.size();
+    auto [p, ec] = std::from_chars(t.data(), end, out);
+    if (ec != std::errc() || p != end || !std::isfinite(out)) return Fail(std::string("bad ") + what + " '" + t + "'");
+    ++next;
+    return true;
+  }
+  bool Coord(ScriptCoord& out, const char* what) {
+    if (!More()) return Fail(std::string("missing ") + what);
+    std::string t = tokens[next];
+    const bool percent = !t.empty() && t.back() == '%';
+    if (percent) t.pop_back();
+    double v = 0;
+    const char* end = t.data() + t.size();
+    auto [p, ec] = std::from_chars(t.data(), end, v);
+    if (t.empty() || ec != std::errc() || p != end || !std::isfinite(v))
+      return Fail(std::string("bad ") + what + " '" + tokens[next] + "'");
+    ++next;
+    out.isFraction = percent;
+    out.value = static_cast<float>(percent ? v / 100.0 : v);
+    return true;
+  }
+  bool Point(ScriptPoint& out) { return Coord(out.x, "x") && Coord(out.y, "y"); }
+  bool Fail(std::string what) {
+    if (error.empty()) error = std::move(what);
+    return false;
+  }
+};
+
+bool ParseWhen(const std::string& token, ScriptTime& out, std::string& error) {
+  const bool frame = !token.empty() && (token[0] == 'f' || token[0] == 'F');
+  const std::string_view digits = frame ? std::string_view(token).substr(1) : std::string_view(token);
+  double v = 0;
+  const char* end = digits.data() + digits.size();
+  auto [p, ec] = std::from_chars(digits.data(), end, v);
+  if (digits.empty() || ec != std::errc() || p != end || !std::isfinite(v) || v < 0 ||
+      (frame && v != std::floor(v))) {
+    error = "bad time '" + token + "' (seconds like 1.5, or a frame like f12)";
+    return false;
+  }
+  out = {frame, v};
+  return true;
+}
+
+}  // namespace
+
+std::optional<InputScript> InputScript::Parse(std::string_view text, std::string_view sourceName, std::string* error) {
+  InputScript script;
+  std::istringstream in{std::string(text)};
+  std::string line;
+  int lineNumber = 0;
+  while (std::getline(in, line)) {
+    ++lineNumber;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    LineParser p;
+    {
+      std::istringstream words(line);
+      std::string w;
+      while (words >> w) p.tokens.push_back(w);
+    }
+    if (p.tokens.empty() || p.tokens[0][0] == '#') continue;
+
+    ScriptAction a;
+    a.line = lineNumber;
+    std::string& err = p.error;
+    bool ok = ParseWhen(p.tokens[p.next++], a.at, err);
+    std::string command;
+    if (ok) {
+      if (!p.More()) {
+        ok = p.Fail("missing command");
+      } else {
+        command = p.tokens[p.next++];
+      }
+    }
+    if (ok) {
+      if (command == "tap" || command == "press" || command == "move") {
+        a.op = command == "tap" ? ScriptOp::Tap : command == "press" ? ScriptOp::Press : ScriptOp::Move;
+        ok = p.Point(a.from);
+      } else if (command == "release") {
+        a.op = ScriptOp::Release;
+        a.hasPoint = p.More() && p.Peek() != "finger" && p.Peek() != "mouse";
+        if (a.hasPoint) ok = p.Point(a.from);
+      } else if (command == "drag") {
+        a.op = ScriptOp::Drag;
+        ok = p.Point(a.from) && p.Point(a.to) && p.Number(a.duration, "duration");
+        if (ok && a.duration < 0) ok = p.Fail("negative duration");
+      } else if (command == "key" || command == "keydown" || command == "keyup") {
+        a.op = command == "key" ? ScriptOp::Key : command == "keydown" ? ScriptOp::KeyDown : ScriptOp::KeyUp;
+        if (!p.More()) {
+          ok = p.Fail("missing key name");
+        } else {
+          a.key = KeyFromScriptName(p.tokens[p.next]);
+          if (a.key == 0) ok = p.Fail("unknown key '" + p.tokens[p.next] + "'");
+          ++p.next;
+        }
+      } else if (command == "resize") {
+        a.op = ScriptOp::Resize;
+        double w = 0, h = 0;
+        ok = p.Number(w, "width") && p.Number(h, "height");
+        if (ok && (w < 1 || h < 1 || w != std::floor(w) || h != std::floor(h))) ok = p.Fail("bad window size");
+        a.width = static_cast<int>(w);
+        a.height = static_cast<int>(h);
+      } else {
+        ok = p.Fail("unknown command '" + command + "'");
+      }
+    }
+    const bool takesFinger = ok && a.op != ScriptOp::Key && a.op != ScriptOp::KeyDown &&
+                             a.op != ScriptOp::KeyUp && a.op != ScriptOp::Resize;
+    if (takesFinger && p.More()) {
+      if (p.Peek() == "mouse") {
+        a.finger = MouseFinger;
+        ++p.next;
+      } else if (p.Peek() == "finger") {
+        ++p.next;
+        double f = 0;
+        ok = p.Number(f, "finger number");
+        if (ok && (f < -1 || f != std::floor(f) || f > 64)) ok = p.Fail("bad finger number");
+        a.finger = static_cast<int>(f);
+      }
+    }
+    if (ok && p.More()) ok = p.Fail("unexpected '" + p.Peek() + "'");
+    if (!ok) {
+      const std::string message =
+          "InputScript: " + std::string(sourceName) + " line " + std::to_string(lineNumber) + ": " + err;
+      LogError(message);
+      if (error) *error = message;
+      return std::nullopt;
+    }
+    script._actions.push_back(a);
+  }
+  return script;
+}
+
+std::optional<InputScript> InputScript::Load(const std::string& path, std::string* error) {
+  std::ifstream f(path, std::ios::binary);
+  if (!f) {
+    const std::string message = "InputScript: cannot read '" + path + "'";
+    LogError(message);
+    if (error) *error = message;
+    return std::nullopt;
+  }
+  std::stringstream text;
+  text << f.rdbuf();
+  return Parse(text.str(), path, error);
+}
+
+InputScript& InputScript::Add(ScriptAction action) {
+  _actions.push_back(action);
+  return *this;
+}
+
+InputScript& InputScript::Tap(ScriptTime at, ScriptPoint p, int finger) {
+  ScriptAction a;
+  a.op = ScriptOp::Tap;
+  a.at = at;
+  a.from = p;
+  a.finger = finger;
+  return Add(a);
+}
+InputScript& InputScript::Press(ScriptTime at, ScriptPoint p, int finger) {
+  ScriptAction a;
+  a.op = ScriptOp::Press;
+  a.at = at;
+  a.from = p;
+  a.finger = finger;
+  return Add(a);
+}
+InputScript& InputScript::Move(ScriptTime at, ScriptPoint p, int finger) {
+  ScriptAction a;
+  a.op = ScriptOp::Move;
+  a.at = at;
+  a.from = p;
+  a.finger = finger;
+  return Add(a);
+}
+InputScript& InputScript::Release(ScriptTime at, int finger) {
+  ScriptAction a;
+  a.op = ScriptOp::Release;
+  a.at = at;
+  a.hasPoint = false;
+  a.finger = finger;
+  return Add(a);
+}
+InputScript& InputScript::Release(ScriptTime at, ScriptPoint p, int finger) {
+  ScriptAction a;
+  a.op = ScriptOp::Release;
+  a.at = at;
+  a.from = p;
+  a.finger = finger;
+  return Add(a);
+}
+InputScript& InputScript::Drag(ScriptTime at, ScriptPoint from, ScriptPoint to, double duration, int finger) {
+  ScriptAction a;
+  a.op = ScriptOp::Drag;
+  a.at = at;
+  a.from = from;
+  a.to = to;
+  a.duration = duration;
+  a.finger = finger;
+  return Add(a);
+}
+InputScript& InputScript::Key(ScriptTime at, int32_t key) {
+  ScriptAction a;
+  a.op = ScriptOp::Key;
+  a.at = at;
+  a.key = key;
+  return Add(a);
+}
+InputScript& InputScript::KeyDown(ScriptTime at, int32_t key) {
+  ScriptAction a;
+  a.op = ScriptOp::KeyDown;
+  a.at = at;
+  a.key = key;
+  return Add(a);
+}
+InputScript& InputScript::KeyUp(ScriptTime at, int32_t key) {
+  ScriptAction a;
+  a.op = ScriptOp::KeyUp;
+  a.at = at;
+  a.key = key;
+  return Add(a);
+}
+InputScript& InputScript::Resize(ScriptTime at, int width, int height) {
+  ScriptAction a;
+  a.op = ScriptOp::Resize;
+  a.at = at;
+  a.width = width;
+  a.height = height;
+  return Add(a);
+}
+
+}  // namespace engine

@@ -1,0 +1,111 @@
+#pragma once
+// Scripted input: timed taps, presses, moves, releases, drags, keys and window resizes. A script is
+// played by Input (Input::PlayScript), which turns each step into the SDL events a real device
+// would send, so scripted input takes exactly the path of real input.
+//
+// Text format, one step per line; blank lines and lines starting with '#' are ignored:
+//
+//   <when> <command> <arguments> [finger N | mouse]
+//
+//   when      seconds of unscaled scene time ("1.5"), or a frame number ("f12"; the first
+//             frame the scene ticks is frame 1)
+//   tap X Y                   finger down, and up again one frame later
+//   press X Y                 finger down
+//   move X Y                  finger (or, with `mouse` and no button held, the pointer) moves
+//   release [X Y]             finger up, where it is or at X Y
+//   drag X1 Y1 X2 Y2 D        down at the start, one move per frame along the straight line,
+//                             up at the end after D seconds (D frames when `when` is a frame)
+//   key NAME                  key down, and up one frame later; keydown NAME, keyup NAME
+//   resize W H                the window becomes W x H pixels
+//
+//   X, Y      screen pixels from the TOP-LEFT corner, as read off a screenshot; or a percentage
+//             of the screen's width / height, like "50%". (The engine itself measures from the
+//             bottom-left; the conversion happens when the step is played.)
+//   finger N  which finger of the script (default 0); the engine gives it its own finger id.
+//             `mouse` (or `finger -1`) uses the mouse and its left button instead.
+//   NAME      an SDL key name, case-insensitive, with '_' for a space: escape, space, return, a,
+//             left_shift; `back` is the Android back key.
+//
+//   1.0 tap 640 400
+//   2.0 drag 10% 50% 90% 50% 0.5
+//   f90 key escape
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+namespace engine {
+
+struct ScriptTime {
+  bool isFrame = false;
+  double value = 0.0;  // seconds, or a frame number
+  static ScriptTime Seconds(double s) { return {false, s}; }
+  static ScriptTime Frame(uint64_t f) { return {true, static_cast<double>(f)}; }
+};
+
+struct ScriptCoord {
+  float value = 0.0f;
+  bool isFraction = false;  // value is a fraction (0..1) of the screen's extent
+};
+
+// A point as a script gives it: pixels from the top-left, or fractions of the screen.
+struct ScriptPoint {
+  ScriptCoord x, y;
+  static ScriptPoint Pixels(float x, float y) { return {{x, false}, {y, false}}; }
+  static ScriptPoint Fraction(float fx, float fy) { return {{fx, true}, {fy, true}}; }
+  // Engine screen pixels (origin bottom-left) for the current screen size.
+  glm::vec2 ToScreen() const;
+};
+
+enum class ScriptOp { Tap, Press, Move, Release, Drag, Key, KeyDown, KeyUp, Resize };
+
+struct ScriptAction {
+  ScriptOp op = ScriptOp::Tap;
+  ScriptTime at;
+  ScriptPoint from;
+  ScriptPoint to;              // drag end
+  bool hasPoint = true;        // false for a release where the finger is
+  double duration = 0.0;       // drag: seconds, or frames for a frame-timed step
+  int finger = 0;              // script finger; -1 is the mouse
+  int32_t key = 0;             // SDL_Keycode
+  int width = 0, height = 0;   // resize
+  int line = 0;                // source line, 0 when built in code
+};
+
+class InputScript {
+ public:
+  static constexpr int MouseFinger = -1;
+
+  // Parses the text format above. On an error, logs "InputScript: <source> line N: <what>" (also
+  // into *error when given) and returns nothing.
+  static std::optional<InputScript> Parse(std::string_view text, std::string_view sourceName = "script",
+                                          std::string* error = nullptr);
+  static std::optional<InputScript> Load(const std::string& path, std::string* error = nullptr);
+
+  // ---- building in code (tests)
+  InputScript& Tap(ScriptTime at, ScriptPoint p, int finger = 0);
+  InputScript& Press(ScriptTime at, ScriptPoint p, int finger = 0);
+  InputScript& Move(ScriptTime at, ScriptPoint p, int finger = 0);
+  InputScript& Release(ScriptTime at, int finger = 0);
+  InputScript& Release(ScriptTime at, ScriptPoint p, int finger = 0);
+  InputScript& Drag(ScriptTime at, ScriptPoint from, ScriptPoint to, double duration, int finger = 0);
+  InputScript& Key(ScriptTime at, int32_t key);
+  InputScript& KeyDown(ScriptTime at, int32_t key);
+  InputScript& KeyUp(ScriptTime at, int32_t key);
+  InputScript& Resize(ScriptTime at, int width, int height);
+  InputScript& Add(ScriptAction action);
+
+  const std::vector<ScriptAction>& Actions() const { return _actions; }
+  bool Empty() const { return _actions.empty(); }
+
+ private:
+  std::vector<ScriptAction> _actions;
+};
+
+// The SDL key code for a script key name ("escape", "back", "left_shift", "a"); 0 when unknown.
+int32_t KeyFromScriptName(std::string_view name);
+
+}  // namespace engine

@@ -1,0 +1,183 @@
+#include "engine/input/input_script_player.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/input/input.h"
+#include "engine/scene.h"
+#include "engine/screen.h"
+
+namespace engine {
+namespace {
+// The touch device of scripted fingers; any id SDL does not give its own mouse echo.
+constexpr SDL_TouchID kScriptTouchDevice = 0x5C817;
+}  // namespace
+
+InputScriptPlayer::InputScriptPlayer(const InputScript& script)
+    : _actions(script.Actions()), _running(script.Actions().size()) {}
+
+bool InputScriptPlayer::Finished() const {
+  return std::all_of(_running.begin(), _running.end(), [](const Running& r) { return r.state == State::Done; });
+}
+
+bool InputScriptPlayer::Due(const ScriptTime& at, const FrameTime& time) {
+  if (at.isFrame) return static_cast<double>(time.frameCount) >= at.value;
+  return time.unscaledTime + 1e-9 >= at.value;
+}
+
+void InputScriptPlayer::Step(const FrameTime& time, Input& input) {
+  for (size_t i = 0; i < _actions.size(); ++i) {
+    const ScriptAction& a = _actions[i];
+    Running& r = _running[i];
+    if (r.state == State::Done) continue;
+    if (r.state == State::Pending) {
+      if (!Due(a.at, time)) continue;
+      r.startFrame = time.frameCount;
+      r.startTime = time.unscaledTime;
+      r.state = State::Done;  // single-step actions end here
+      switch (a.op) {
+        case ScriptOp::Tap:
+        case ScriptOp::Drag:
+          Down(input, a.finger, a.from.ToScreen());
+          r.state = State::Running;
+          break;
+        case ScriptOp::Press: Down(input, a.finger, a.from.ToScreen()); break;
+        case ScriptOp::Move: MoveTo(input, a.finger, a.from.ToScreen()); break;
+        case ScriptOp::Release: {
+          const auto last = _lastPosition.find(a.finger);
+          const glm::vec2 at = a.hasPoint ? a.from.ToScreen()
+                                          : (last != _lastPosition.end() ? last->second : glm::vec2(0.0f));
+          Up(input, a.finger, at);
+          break;
+        }
+        case ScriptOp::Key:
+          KeyEvent(input, a.key, true);
+          r.state = State::Running;
+          break;
+        case ScriptOp::KeyDown: KeyEvent(input, a.key, true); break;
+        case ScriptOp::KeyUp: KeyEvent(input, a.key, false); break;
+        case ScriptOp::Resize: {
+          SDL_Event e{};
+          e.type = SDL_WINDOWEVENT;
+          e.window.event = SDL_WINDOWEVENT_SIZE_CHANGED;
+          e.window.data1 = static_cast<int>(std::lround(a.width / input.PixelDensity()));
+          e.window.data2 = static_cast<int>(std::lround(a.height / input.PixelDensity()));
+          input.HandleEvent(e);
+          break;
+        }
+      }
+      continue;
+    }
+    // Running: the later frames of taps, keys and drags.
+    if (time.frameCount <= r.startFrame) continue;
+    switch (a.op) {
+      case ScriptOp::Tap:
+        Up(input, a.finger, a.from.ToScreen());
+        r.state = State::Done;
+        break;
+      case ScriptOp::Key:
+        KeyEvent(input, a.key, false);
+        r.state = State::Done;
+        break;
+      case ScriptOp::Drag: {
+        const double elapsed = a.at.isFrame ? static_cast<double>(time.frameCount - r.startFrame)
+                                            : time.unscaledTime - r.startTime;
+        const float f = a.duration > 0.0 ? static_cast<float>(std::min(1.0, elapsed / a.duration)) : 1.0f;
+        const glm::vec2 from = a.from.ToScreen();
+        const glm::vec2 to = a.to.ToScreen();
+        MoveTo(input, a.finger, from + (to - from) * f);
+        if (f >= 1.0f) {
+          Up(input, a.finger, to);
+          r.state = State::Done;
+        }
+        break;
+      }
+      default: r.state = State::Done; break;
+    }
+  }
+}
+
+void InputScriptPlayer::Down(Input& input, int finger, glm::vec2 pos) {
+  _lastPosition[finger] = pos;
+  SDL_Event e{};
+  if (finger == InputScript::MouseFinger) {
+    e.type = SDL_MOUSEBUTTONDOWN;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.state = SDL_PRESSED;
+    e.button.clicks = 1;
+    e.button.x = static_cast<int>(std::lround(pos.x / input.PixelDensity()));
+    e.button.y = static_cast<int>(std::lround((Screen::Height() - pos.y) / input.PixelDensity()));
+    e.button.timestamp = ++_timestamp;
+    _mouseDown = true;
+  } else {
+    e.type = SDL_FINGERDOWN;
+    e.tfinger.touchId = kScriptTouchDevice;
+    e.tfinger.fingerId = finger;
+    e.tfinger.x = pos.x / static_cast<float>(Screen::Width());
+    e.tfinger.y = 1.0f - pos.y / static_cast<float>(Screen::Height());
+    e.tfinger.pressure = 1.0f;
+    e.tfinger.timestamp = ++_timestamp;
+  }
+  input.HandleEvent(e);
+}
+
+void InputScriptPlayer::MoveTo(Input& input, int finger, glm::vec2 pos) {
+  const auto last = _lastPosition.find(finger);
+  const glm::vec2 prev = last != _lastPosition.end() ? last->second : pos;
+  _lastPosition[finger] = pos;
+  SDL_Event e{};
+  if (finger == InputScript::MouseFinger) {
+    e.type = SDL_MOUSEMOTION;
+    e.motion.state = _mouseDown ? SDL_BUTTON_LMASK : 0;
+    e.motion.x = static_cast<int>(std::lround(pos.x / input.PixelDensity()));
+    e.motion.y = static_cast<int>(std::lround((Screen::Height() - pos.y) / input.PixelDensity()));
+    e.motion.xrel = static_cast<int>(std::lround((pos.x - prev.x) / input.PixelDensity()));
+    e.motion.yrel = static_cast<int>(std::lround((prev.y - pos.y) / input.PixelDensity()));
+    e.motion.timestamp = ++_timestamp;
+  } else {
+    e.type = SDL_FINGERMOTION;
+    e.tfinger.touchId = kScriptTouchDevice;
+    e.tfinger.fingerId = finger;
+    e.tfinger.x = pos.x / static_cast<float>(Screen::Width());
+    e.tfinger.y = 1.0f - pos.y / static_cast<float>(Screen::Height());
+    e.tfinger.dx = (pos.x - prev.x) / static_cast<float>(Screen::Width());
+    e.tfinger.dy = (prev.y - pos.y) / static_cast<float>(Screen::Height());
+    e.tfinger.pressure = 1.0f;
+    e.tfinger.timestamp = ++_timestamp;
+  }
+  input.HandleEvent(e);
+}
+
+void InputScriptPlayer::Up(Input& input, int finger, glm::vec2 pos) {
+  _lastPosition[finger] = pos;
+  SDL_Event e{};
+  if (finger == InputScript::MouseFinger) {
+    e.type = SDL_MOUSEBUTTONUP;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.state = SDL_RELEASED;
+    e.button.clicks = 1;
+    e.button.x = static_cast<int>(std::lround(pos.x / input.PixelDensity()));
+    e.button.y = static_cast<int>(std::lround((Screen::Height() - pos.y) / input.PixelDensity()));
+    e.button.timestamp = ++_timestamp;
+    _mouseDown = false;
+  } else {
+    e.type = SDL_FINGERUP;
+    e.tfinger.touchId = kScriptTouchDevice;
+    e.tfinger.fingerId = finger;
+    e.tfinger.x = pos.x / static_cast<float>(Screen::Width());
+    e.tfinger.y = 1.0f - pos.y / static_cast<float>(Screen::Height());
+    e.tfinger.timestamp = ++_timestamp;
+  }
+  input.HandleEvent(e);
+}
+
+void InputScriptPlayer::KeyEvent(Input& input, int32_t key, bool down) {
+  SDL_Event e{};
+  e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+  e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+  e.key.keysym.sym = key;
+  e.key.timestamp = ++_timestamp;
+  input.HandleEvent(e);
+}
+
+}  // namespace engine

@@ -1,0 +1,45 @@
+#pragma once
+// Plays an InputScript: each frame, the steps that are due become SDL events handed to
+// Input::HandleEvent, exactly as a host forwards real ones.
+#include <map>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/input/input_script.h"
+
+namespace engine {
+
+class Input;
+struct FrameTime;
+
+class InputScriptPlayer {
+ public:
+  explicit InputScriptPlayer(const InputScript& script);
+
+  // Emits the events of this frame (called by Input at the start of its input step).
+  void Step(const FrameTime& time, Input& input);
+  bool Finished() const;
+
+ private:
+  enum class State { Pending, Running, Done };
+  struct Running {
+    State state = State::Pending;
+    uint64_t startFrame = 0;
+    double startTime = 0.0;
+  };
+
+  static bool Due(const ScriptTime& at, const FrameTime& time);
+  void Down(Input& input, int finger, glm::vec2 pos);
+  void MoveTo(Input& input, int finger, glm::vec2 pos);
+  void Up(Input& input, int finger, glm::vec2 pos);
+  void KeyEvent(Input& input, int32_t key, bool down);
+
+  std::vector<ScriptAction> _actions;
+  std::vector<Running> _running;
+  std::map<int, glm::vec2> _lastPosition;  // by script finger, screen pixels
+  bool _mouseDown = false;
+  uint32_t _timestamp = 0;
+};
+
+}  // namespace engine

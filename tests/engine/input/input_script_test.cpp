@@ -1,0 +1,183 @@
+// The script text format, and scripts played through Input.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+
+#include "engine/input/input.h"
+#include "engine/input/input_script.h"
+#include "engine/log.h"
+#include "engine/scene.h"
+#include "engine/screen.h"
+
+using namespace engine;
+
+namespace {
+
+TEST(InputScriptText, ParsesEveryCommand) {
+  const char* text =
+      "# a comment, then a blank line\n"
+      "\n"
+      "1.5 tap 640 400\n"
+      "f12 press 10% 50%  finger 2\r\n"
+      "  2 move 100 200 mouse\n"
+      "2.25 release\n"
+      "2.5 release 5 6 finger 1\n"
+      "3.0 drag 100 100 600 100 0.5\n"
+      "4 key Escape\n"
+      "4.5 keydown back\n"
+      "5 keyup left_shift\n"
+      "6 resize 800 600\n";
+  const auto s = InputScript::Parse(text);
+  ASSERT_TRUE(s);
+  const auto& a = s->Actions();
+  ASSERT_EQ(a.size(), 10u);
+
+  EXPECT_EQ(a[0].op, ScriptOp::Tap);
+  EXPECT_FALSE(a[0].at.isFrame);
+  EXPECT_DOUBLE_EQ(a[0].at.value, 1.5);
+  EXPECT_EQ(a[0].from.x.value, 640.0f);
+  EXPECT_EQ(a[0].finger, 0);
+  EXPECT_EQ(a[0].line, 3);
+
+  EXPECT_EQ(a[1].op, ScriptOp::Press);
+  EXPECT_TRUE(a[1].at.isFrame);
+  EXPECT_DOUBLE_EQ(a[1].at.value, 12);
+  EXPECT_TRUE(a[1].from.x.isFraction);
+  EXPECT_FLOAT_EQ(a[1].from.x.value, 0.1f);
+  EXPECT_FLOAT_EQ(a[1].from.y.value, 0.5f);
+  EXPECT_EQ(a[1].finger, 2);
+
+  EXPECT_EQ(a[2].op, ScriptOp::Move);
+  EXPECT_EQ(a[2].finger, InputScript::MouseFinger);
+  EXPECT_EQ(a[3].op, ScriptOp::Release);
+  EXPECT_FALSE(a[3].hasPoint);
+  EXPECT_TRUE(a[4].hasPoint);
+  EXPECT_EQ(a[4].finger, 1);
+
+  EXPECT_EQ(a[5].op, ScriptOp::Drag);
+  EXPECT_EQ(a[5].to.x.value, 600.0f);
+  EXPECT_DOUBLE_EQ(a[5].duration, 0.5);
+
+  EXPECT_EQ(a[6].key, SDLK_ESCAPE);
+  EXPECT_EQ(a[7].op, ScriptOp::KeyDown);
+  EXPECT_EQ(a[7].key, SDLK_AC_BACK);
+  EXPECT_EQ(a[8].key, SDLK_LSHIFT);
+  EXPECT_EQ(a[9].width, 800);
+  EXPECT_EQ(a[9].height, 600);
+}
+
+struct BadLine {
+  const char* line;
+  const char* says;
+  friend void PrintTo(const BadLine& b, std::ostream* os) { *os << b.line; }
+};
+
+class InputScriptErrors : public ::testing::TestWithParam<BadLine> {};
+
+TEST_P(InputScriptErrors, NameTheSourceAndLine) {
+  const std::string text = std::string("0 tap 1 1\n# fine so far\n") + GetParam().line + "\n1 tap 2 2\n";
+  LogCapture capture;
+  std::string error;
+  EXPECT_FALSE(InputScript::Parse(text, "level.txt", &error));
+  EXPECT_NE(error.find("InputScript: level.txt line 3: "), std::string::npos) << error;
+  EXPECT_NE(error.find(GetParam().says), std::string::npos) << error;
+  EXPECT_TRUE(capture.Contains(error));
+}
+
+INSTANTIATE_TEST_SUITE_P(Lines, InputScriptErrors,
+                         ::testing::Values(BadLine{"1 tapp 3 4", "unknown command 'tapp'"},
+                                           BadLine{"soon tap 3 4", "bad time 'soon'"},
+                                           BadLine{"f1.5 tap 3 4", "bad time"},
+                                           BadLine{"-1 tap 3 4", "bad time"},
+                                           BadLine{"1", "missing command"},
+                                           BadLine{"1 tap 3", "missing y"},
+                                           BadLine{"1 tap x3 4", "bad x 'x3'"},
+                                           BadLine{"1 tap 3 4%%", "bad y"},
+                                           BadLine{"1 drag 1 2 3 4", "missing duration"},
+                                           BadLine{"1 drag 1 2 3 4 -1", "negative duration"},
+                                           BadLine{"1 key nosuchkey", "unknown key 'nosuchkey'"},
+                                           BadLine{"1 key", "missing key name"},
+                                           BadLine{"1 tap 3 4 finger", "missing finger number"},
+                                           BadLine{"1 tap 3 4 finger 1.5", "bad finger number"},
+                                           BadLine{"1 tap 3 4 5", "unexpected '5'"},
+                                           BadLine{"1 key escape mouse", "unexpected 'mouse'"},
+                                           BadLine{"1 resize 0 600", "bad window size"}),
+                         [](const auto& info) { return "line" + std::to_string(info.index); });
+
+TEST(InputScriptText, LoadNamesAMissingFile) {
+  LogCapture capture;
+  std::string error;
+  EXPECT_FALSE(InputScript::Load("no/such/script.txt", &error));
+  EXPECT_NE(error.find("no/such/script.txt"), std::string::npos);
+
+  const std::string path = ::testing::TempDir() + "input_script_test.txt";
+  { std::ofstream(path) << "0.5 tap 1 1\n0.5 tap 1\n"; }
+  EXPECT_FALSE(InputScript::Load(path, &error));
+  EXPECT_NE(error.find(path + " line 2"), std::string::npos) << error;
+  std::remove(path.c_str());
+}
+
+class ScriptPlayback : public ::testing::Test {
+ protected:
+  ScriptPlayback() : _savedW(Screen::Width()), _savedH(Screen::Height()) { Screen::SetSize(1000, 500); }
+  ~ScriptPlayback() override { Screen::SetSize(_savedW, _savedH); }
+  int _savedW, _savedH;
+  Scene scene;
+  Input* input = scene.AddSystem<Input>(scene);
+};
+
+TEST_F(ScriptPlayback, StepsHappenAtTheirTimeAndTapsSpanTwoFrames) {
+  // 0.1 s frames: frame n ends at n * 0.1 s of unscaled time.
+  const auto s = InputScript::Parse("0.25 tap 10% 20%\nf5 key escape\n");
+  ASSERT_TRUE(s);
+  input->PlayScript(*s);
+  scene.SetTimeScale(0.0f);  // script time is unscaled: a paused game still gets its taps
+  std::vector<std::string> seen;
+  for (int frame = 1; frame <= 6; ++frame) {
+    scene.Tick(0.1f);
+    for (const Touch& t : input->Touches()) {
+      seen.push_back(std::to_string(frame) + (t.phase == TouchPhase::Began ? " began " : " ended ") +
+                     std::to_string(int(t.position.x)) + "," + std::to_string(int(t.position.y)));
+    }
+    if (input->BackWentDown()) seen.push_back(std::to_string(frame) + " back");
+  }
+  // Top-left percentages become bottom-left pixels: 10% of 1000, 500 - 20% of 500.
+  EXPECT_EQ(seen, (std::vector<std::string>{"3 began 100,400", "4 ended 100,400", "5 back"}));
+  EXPECT_FALSE(input->ScriptPlaying());
+}
+
+TEST_F(ScriptPlayback, DragMovesAlongTheLineOncePerFrame) {
+  InputScript s;
+  s.Drag(ScriptTime::Frame(1), ScriptPoint::Pixels(100, 400), ScriptPoint::Pixels(500, 0), 4);
+  input->PlayScript(s);
+  std::vector<glm::vec2> positions;
+  std::vector<TouchPhase> phases;
+  for (int i = 0; i < 6; ++i) {
+    scene.Tick(1.0f / 60.0f);
+    for (const Touch& t : input->Touches()) {
+      positions.push_back(t.position);
+      phases.push_back(t.phase);
+    }
+  }
+  ASSERT_EQ(positions.size(), 5u);
+  for (int i = 0; i < 5; ++i) {
+    EXPECT_NEAR(positions[i].x, 100.0f + 100.0f * i, 1e-3) << i;
+    EXPECT_NEAR(positions[i].y, 100.0f + 100.0f * i, 1e-3) << i;
+  }
+  EXPECT_EQ(phases.front(), TouchPhase::Began);
+  EXPECT_EQ(phases[2], TouchPhase::Moved);
+  EXPECT_EQ(phases.back(), TouchPhase::Ended);
+}
+
+TEST_F(ScriptPlayback, ResizeStepChangesTheScreen) {
+  input->PlayScript(InputScript().Resize(ScriptTime::Frame(2), 640, 960));
+  scene.Tick(0.1f);
+  EXPECT_EQ(Screen::Width(), 1000);
+  scene.Tick(0.1f);
+  EXPECT_EQ(Screen::Width(), 640);
+  EXPECT_EQ(Screen::Height(), 960);
+  EXPECT_EQ(input->Orientation(), ScreenOrientation::Portrait);
+}
+
+}  // namespace

@@ -1,0 +1,211 @@
+"""Builds every asset the game reads into a resources folder, incrementally and in parallel.
+
+Each output has a stamp holding the hash of all it is made from (its recipe, texts, source files);
+an output whose stamp matches is left alone. Usage:
+  build.py --out DIR --names FILE [--jobs N] [--review]
+FILE is the list of required assets printed by the content_names tool.
+"""
+import argparse
+import multiprocessing
+import os
+import sys
+import time
+import traceback
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+import effects  # noqa: E402
+import pictures  # noqa: E402
+import voices  # noqa: E402
+from common import ASSETS_DIR, BuildError, Stamps, digest, encode_ogg, replace_file, run, temp_dir  # noqa: E402
+
+MUSIC_SOURCE = os.path.join(ASSETS_DIR, "music", "background_music.py")
+SOUND_FONT = "/usr/share/sounds/sf2/FluidR3_GM.sf2"
+DATA_DIR = os.path.join(ASSETS_DIR, "data")
+VOICE_BATCH = 10
+
+
+def read_names(path):
+    manifest = {"voice": [], "effect": [], "music": [], "picture": [], "tile": []}
+    with open(path, encoding="utf-8") as f:
+        for line in f:
+            cols = line.rstrip("\n").split("\t")
+            if cols[0] == "voice":
+                manifest["voice"].append((cols[1], cols[2], cols[3] if len(cols) > 3 else ""))
+            elif cols[0] in manifest:
+                manifest[cols[0]].append(cols[1])
+    return manifest
+
+
+class Job:
+    def __init__(self, label, outputs, work, args):
+        self.label = label        # for messages
+        self.outputs = outputs    # [(relative output, key)]
+        self.work = work
+        self.args = args
+
+
+def _run_job(job):
+    try:
+        job.work(*job.args)
+        return job, None
+    except Exception as e:  # reported by the parent with the job's name
+        detail = str(e) if isinstance(e, BuildError) else traceback.format_exc()
+        return job, detail
+
+
+def run_jobs(jobs, stamps, processes):
+    if not jobs:
+        return []
+    failures = []
+    with multiprocessing.Pool(processes) as pool:
+        for job, error in pool.imap_unordered(_run_job, jobs):
+            if error:
+                failures.append("%s: %s" % (job.label, error))
+            else:
+                for output, key in job.outputs:
+                    stamps.write(output, key)
+    return failures
+
+
+def build_music(out):
+    with temp_dir() as tmp:
+        mid = os.path.join(tmp, "music.mid")
+        run([sys.executable, MUSIC_SOURCE, mid, "3"])
+        wav = os.path.join(tmp, "music.wav")
+        run(["fluidsynth", "-ni", "-q", "-F", wav, "-r", "44100", "-g", "0.5", SOUND_FONT, mid])
+        loop = float(run([sys.executable, "-c", "import runpy; print(runpy.run_path(%r)['LOOP_SECONDS'])"
+                          % MUSIC_SOURCE]).strip())
+        # The middle pass starts with the previous pass's tails still sounding, as every later
+        # repeat will: cut there and the loop has no seam.
+        one = os.path.join(tmp, "loop.wav")
+        run(["sox", wav, one, "trim", "%.6f" % loop, "%.6f" % loop, "gain", "-n", "-3"])
+        encode_ogg(one, out, quality=4)
+
+
+def copy_file(src, dst):
+    replace_file(src, dst)
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--out", required=True)
+    parser.add_argument("--names", required=True)
+    parser.add_argument("--font", required=True)
+    parser.add_argument("--jobs", type=int, default=min(len(os.sched_getaffinity(0)), 6))
+    parser.add_argument("--review", action="store_true", help="also write contact sheets to OUT/.review")
+    opts = parser.parse_args()
+    out = os.path.abspath(opts.out)
+    started = time.time()
+    stamps = Stamps(out)
+    manifest = read_names(opts.names)
+    sounds = os.path.join(out, "Sounds")
+
+    def pending(rel, key):
+        return not stamps.fresh(os.path.join(out, rel), rel, key)
+
+    # Voices first: the skateboard lines are made from the letter sounds and words.
+    table = voices.load_table()
+    voice_list, blends = voices.plan(manifest["voice"], table)
+    keys = {}
+    todo = []
+    for v in voice_list:
+        rel = os.path.join("Sounds", v["name"] + ".ogg")
+        keys[v["name"]] = voices.voice_key(v)
+        if pending(rel, keys[v["name"]]):
+            todo.append((v, rel))
+    jobs = []
+    for i in range(0, len(todo), VOICE_BATCH):
+        batch = todo[i:i + VOICE_BATCH]
+        jobs.append(Job("voices " + ", ".join(v["name"] for v, _ in batch),
+                        [(rel, keys[v["name"]]) for v, rel in batch], voices.build_batch,
+                        ([(v, os.path.join(out, rel)) for v, rel in batch],)))
+
+    effect_names = manifest["effect"]
+    effects.check_recipes(effect_names)
+    for name in effect_names:
+        rel = os.path.join("Sounds", "SoundEffects", name + ".ogg")
+        key = effects.effect_key(name)
+        if pending(rel, key):
+            jobs.append(Job("effect " + name, [(rel, key)], effects.build_effect, (name, os.path.join(out, rel))))
+
+    for music in manifest["music"]:
+        rel = music + ".ogg"
+        key = digest("music-1", "file:" + MUSIC_SOURCE, SOUND_FONT)
+        if pending(rel, key):
+            jobs.append(Job("music", [(rel, key)], build_music, (os.path.join(out, rel),)))
+
+    things = pictures.load_things()
+    for path in manifest["picture"]:
+        word = os.path.basename(path)
+        src = pictures.thing_source(word, things)
+        if src.startswith(pictures.OWN_THINGS):
+            pictures.lint_svg(src)
+        rel = path + ".png"
+        key = pictures.thing_key(src)
+        if pending(rel, key):
+            jobs.append(Job("picture " + word, [(rel, key)], pictures.build_thing, (src, os.path.join(out, rel))))
+
+    for path in manifest["tile"]:
+        name = os.path.basename(path)[len("letter_"):]
+        letter, suffix = name[0], name[1:]
+        rel = path + ".png"
+        key = pictures.tile_key(letter, suffix, opts.font)
+        if pending(rel, key):
+            jobs.append(Job("tile " + name, [(rel, key)], pictures.build_tile,
+                            (letter, suffix, opts.font, os.path.join(out, rel))))
+
+    for name in sorted(os.listdir(DATA_DIR)):
+        src = os.path.join(DATA_DIR, name)
+        key = digest("data-1", "file:" + src)
+        if pending(name, key):
+            jobs.append(Job("data " + name, [(name, key)], copy_file, (src, os.path.join(out, name))))
+
+    # Longest first, so that two cores finish together.
+    weight = {"music": 0, "effect": 1, "voices": 2}
+    jobs.sort(key=lambda j: weight.get(j.label.split()[0], 3))
+    failures = run_jobs(jobs, stamps, opts.jobs)
+
+    blend_jobs = []
+    if not failures:
+        for b in blends:
+            word = b["word"]
+            letter_names = ["shared/sounds/sound_" + ch for ch in word]
+            word_name = "shared/words/word_" + word
+            missing = [n for n in letter_names + [word_name] if n not in keys]
+            if missing:
+                failures.append("%s: needs %s" % (b["name"], ", ".join(missing)))
+                continue
+            key = voices.blend_key(word, [keys[n] for n in letter_names], keys[word_name])
+            rel = os.path.join("Sounds", b["name"] + ".ogg")
+            if pending(rel, key):
+                blend_jobs.append(Job("blend " + b["name"], [(rel, key)], voices.build_blend,
+                                      (word, [os.path.join(sounds, n + ".ogg") for n in letter_names],
+                                       os.path.join(sounds, word_name + ".ogg"), os.path.join(out, rel))))
+        failures += run_jobs(blend_jobs, stamps, opts.jobs)
+
+    if failures:
+        print("build_content: %d failed:\n  %s" % (len(failures), "\n  ".join(failures)), file=sys.stderr)
+        return 1
+    if opts.review:
+        review = os.path.join(out, ".review")
+        words = sorted(os.path.basename(p) for p in manifest["picture"])
+        pictures.contact_sheet([os.path.join(out, "Images", "Things", w + ".png") for w in words], words,
+                               os.path.join(review, "things.png"))
+        tiles = sorted(manifest["tile"])
+        pictures.contact_sheet([os.path.join(out, t + ".png") for t in tiles],
+                               [os.path.basename(t)[7:] for t in tiles], os.path.join(review, "letters.png"))
+        print("build_content: contact sheets in %s" % review)
+    made = sum(len(j.outputs) for j in jobs + blend_jobs)
+    print("build_content: %d of %d outputs made in %.1f s with %d processes"
+          % (made, len(stamps_seen(out)), time.time() - started, opts.jobs))
+    return 0
+
+
+def stamps_seen(out):
+    root = os.path.join(out, ".stamps")
+    return [f for _, _, files in os.walk(root) for f in files]
+
+
+if __name__ == "__main__":
+    sys.exit(main())

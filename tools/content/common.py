@@ -1,0 +1,126 @@
+"""Shared helpers of the content build: running tools, stamps, audio files."""
+import array
+import hashlib
+import os
+import shutil
+import subprocess
+import tempfile
+import wave
+
+TOOLS_DIR = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+REPO_DIR = os.path.dirname(TOOLS_DIR)
+ASSETS_DIR = os.path.join(REPO_DIR, "assets")
+
+
+class BuildError(Exception):
+    pass
+
+
+def run(args, **kwargs):
+    """Runs a tool; a failure carries the tool's own message."""
+    result = subprocess.run(args, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True, **kwargs)
+    if result.returncode != 0:
+        raise BuildError("%s failed: %s" % (" ".join(map(str, args[:3])), result.stderr.strip()[-800:]))
+    return result.stdout
+
+
+def digest(*parts):
+    """A stable hash of strings and files (a part "file:PATH" hashes that file's bytes)."""
+    h = hashlib.sha256()
+    for part in parts:
+        if isinstance(part, str) and part.startswith("file:"):
+            with open(part[5:], "rb") as f:
+                h.update(f.read())
+        else:
+            h.update(repr(part).encode())
+        h.update(b"\0")
+    return h.hexdigest()
+
+
+class Stamps:
+    """One stamp file per output, holding the hash of everything the output was made from."""
+
+    def __init__(self, out_dir):
+        self.root = os.path.join(out_dir, ".stamps")
+
+    def _path(self, output):
+        return os.path.join(self.root, output + ".sha")
+
+    def fresh(self, output_path, output, key):
+        try:
+            with open(self._path(output)) as f:
+                return f.read() == key and os.path.exists(output_path)
+        except OSError:
+            return False
+
+    def write(self, output, key):
+        path = self._path(output)
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        with open(path, "w") as f:
+            f.write(key)
+
+
+def replace_file(src, dst):
+    """Moves a finished file into place so that a reader never sees half of it."""
+    os.makedirs(os.path.dirname(dst), exist_ok=True)
+    tmp = dst + ".part"
+    shutil.copyfile(src, tmp)
+    os.replace(tmp, dst)
+
+
+def temp_dir():
+    return tempfile.TemporaryDirectory(prefix="content-")
+
+
+def encode_ogg(wav, ogg, quality=4):
+    with temp_dir() as tmp:
+        out = os.path.join(tmp, "out.ogg")
+        run(["oggenc", "-Q", "-q", str(quality), "-o", out, wav])
+        replace_file(out, ogg)
+
+
+def read_wav(path):
+    """Mono or stereo 16-bit samples as an array, with the channel count and rate."""
+    with wave.open(path, "rb") as w:
+        if w.getsampwidth() != 2:
+            raise BuildError("%s: expected 16-bit samples" % path)
+        data = array.array("h", w.readframes(w.getnframes()))
+        return data, w.getnchannels(), w.getframerate()
+
+
+def write_wav(path, data, channels, rate):
+    with wave.open(path, "wb") as w:
+        w.setnchannels(channels)
+        w.setsampwidth(2)
+        w.setframerate(rate)
+        w.writeframes(data.tobytes())
+
+
+def make_seamless(path, crossfade_s):
+    """Folds the last crossfade_s seconds of a clip onto its start, so that it loops without a seam."""
+    data, channels, rate = read_wav(path)
+    n = int(crossfade_s * rate) * channels
+    if n <= 0 or n * 2 > len(data):
+        raise BuildError("%s: too short to loop" % path)
+    body = data[: len(data) - n]
+    tail = data[len(data) - n:]
+    frames = n // channels
+    for i in range(n):
+        t = (i // channels) / frames
+        v = body[i] * t + tail[i] * (1.0 - t)
+        body[i] = max(-32768, min(32767, int(v)))
+    write_wav(path, body, channels, rate)
+
+
+def audio_stats(path):
+    """Duration in seconds and RMS level in dB of an audio file, as sox measures them."""
+    out = subprocess.run(["sox", path, "-n", "stats"], stderr=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
+    rms = None
+    for line in out.stderr.splitlines():
+        if line.startswith("RMS lev dB"):
+            try:
+                rms = float(line.split()[3])
+            except (IndexError, ValueError):
+                rms = None
+    dur = float(run(["soxi", "-D", path]).strip())
+    return dur, rms

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "engine/log.h"
 #include "engine/scene.h"
 
 namespace {
@@ -28,4 +29,35 @@ void SceneObjectExtendetMethods::Remove(engine::SceneObject* root, engine::Scene
       return;
     }
   }
+}
+
+engine::SceneObject* SceneObjectExtendetMethods::AddChild(engine::SceneObject* parent,
+                                                          const ObjectTemplate* objectTemplate,
+                                                          bool worldPositionStays) {
+  if (!objectTemplate) {
+    engine::LogError("SceneObjectExtendetMethods::AddChild: no template");
+    return nullptr;
+  }
+  if (!parent || parent->IsDestroyed()) {
+    engine::Scene* scene = engine::Scene::Current();
+    if (!scene) {
+      engine::LogError("SceneObjectExtendetMethods::AddChild: no parent and no scene");
+      return nullptr;
+    }
+    return objectTemplate->Instantiate(scene->Root());
+  }
+  engine::SceneObject* copy = objectTemplate->Instantiate(parent);
+  if (!copy) {
+    engine::LogError("SceneObjectExtendetMethods::AddChild: the template built nothing under '" + parent->Name() + "'");
+    return nullptr;
+  }
+  if (copy->Parent() != parent) copy->SetParent(parent, worldPositionStays);
+  copy->ResetLocalTransform();
+  copy->SetLayer(parent->Layer());
+  return copy;
+}
+
+void SceneObjectExtendetMethods::LogMissingComponent(engine::SceneObject* copy) {
+  engine::LogError("SceneObjectExtendetMethods::AddChildByComponent: '" + copy->Name() +
+                   "' has no component of the asked type");
 }

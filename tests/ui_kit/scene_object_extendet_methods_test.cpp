@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/log.h"
 #include "engine/scene.h"
+#include "ui_kit/object_template.h"
 
 using engine::Scene;
 using engine::SceneObject;
@@ -60,6 +62,85 @@ TEST_F(RemoveTest, ClearingFromInsideADestructionEnds) {
   SceneObjectExtendetMethods::RemoveAllChild(root);
   EXPECT_EQ(root->ChildCount(), 0u);
   scene.Tick(0.02f);
+}
+
+// ---- AddChild
+
+class Marker : public engine::Component {};
+
+// Builds its copy where it likes (below parent, or at the root when told to), away from the origin.
+ObjectTemplateRef Offset(bool atRoot) {
+  return FunctionTemplate::Make([atRoot](SceneObject* parent) {
+    Scene* scene = parent->GetScene();
+    SceneObject* copy = scene->CreateObject("copy", atRoot ? nullptr : parent);
+    copy->SetLocalPosition(glm::vec3(1.0f, 2.0f, 3.0f));
+    copy->SetLocalEulerAngles(glm::vec3(0.0f, 0.0f, 45.0f));
+    copy->SetLocalScale(glm::vec3(2.0f));
+    copy->SetLayer(7);
+    copy->AddComponent<Marker>();
+    return copy;
+  });
+}
+
+struct AddChildCase {
+  const char* name;
+  bool templateBuildsAtRoot;
+  bool worldPositionStays;
+};
+
+class AddChildTest : public ::testing::TestWithParam<AddChildCase> {
+ protected:
+  Scene scene;
+  SceneObject* parent = scene.CreateObject("parent");
+};
+
+TEST_P(AddChildTest, TheCopyIsParentedAndPlacedAtTheParentsOrigin) {
+  parent->SetLayer(3);
+  parent->SetLocalPosition(glm::vec3(10.0f, 0.0f, 0.0f));
+  SceneObject* copy = SceneObjectExtendetMethods::AddChild(parent, Offset(GetParam().templateBuildsAtRoot),
+                                                           GetParam().worldPositionStays);
+  ASSERT_NE(copy, nullptr);
+  EXPECT_EQ(copy->Parent(), parent);
+  EXPECT_EQ(copy->LocalPosition(), glm::vec3(0.0f));
+  EXPECT_EQ(copy->LocalScale(), glm::vec3(1.0f));
+  EXPECT_EQ(copy->LocalRotation(), glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+  EXPECT_EQ(copy->Layer(), 3);
+  EXPECT_EQ(copy->Position(), glm::vec3(10.0f, 0.0f, 0.0f));
+}
+
+INSTANTIATE_TEST_SUITE_P(Templates, AddChildTest,
+                         ::testing::Values(AddChildCase{"BuiltBelowParent", false, false},
+                                           AddChildCase{"BuiltAtRoot", true, false},
+                                           AddChildCase{"BuiltAtRootKeepingWorldPosition", true, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(AddChild, AMissingTemplateLogsAndGivesNothing) {
+  Scene scene;
+  SceneObject* parent = scene.CreateObject("parent");
+  engine::LogCapture log;
+  EXPECT_EQ(SceneObjectExtendetMethods::AddChild(parent, ObjectTemplateRef()), nullptr);
+  EXPECT_EQ(SceneObjectExtendetMethods::AddChild(parent, FunctionTemplate::Make(nullptr)), nullptr);
+  EXPECT_EQ(parent->ChildCount(), 0u);
+  EXPECT_EQ(log.Count("AddChild"), 2u);
+}
+
+TEST(AddChild, WithoutAParentTheCopyStaysAsTheTemplateMadeIt) {
+  Scene scene;
+  SceneObject* copy = SceneObjectExtendetMethods::AddChild(nullptr, Offset(false));
+  ASSERT_NE(copy, nullptr);
+  EXPECT_EQ(copy->Parent(), scene.Root());
+  EXPECT_EQ(copy->LocalPosition(), glm::vec3(1.0f, 2.0f, 3.0f));
+  EXPECT_EQ(copy->Layer(), 7);
+}
+
+TEST(AddChild, ByComponentGivesTheCopysComponentOrNothing) {
+  Scene scene;
+  SceneObject* parent = scene.CreateObject("parent");
+  EXPECT_NE(SceneObjectExtendetMethods::AddChildByComponent<Marker>(parent, Offset(false)), nullptr);
+  engine::LogCapture log;
+  EXPECT_EQ(SceneObjectExtendetMethods::AddChildByComponent<ClearsParentOnDisable>(parent, Offset(false)), nullptr);
+  EXPECT_TRUE(log.Contains("AddChildByComponent"));
+  EXPECT_EQ(SceneObjectExtendetMethods::AddChildByComponent<Marker>(parent, ObjectTemplateRef()), nullptr);
 }
 
 }  // namespace

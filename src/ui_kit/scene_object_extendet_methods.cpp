@@ -2,8 +2,8 @@
 
 #include <vector>
 
+#include "engine/log.h"
 #include "engine/scene.h"
-#include "engine/serialize/scene_loader.h"
 
 namespace {
 void DestroyObject(engine::SceneObject* obj) {
@@ -31,20 +31,33 @@ void SceneObjectExtendetMethods::Remove(engine::SceneObject* root, engine::Scene
   }
 }
 
-engine::SceneObject* SceneObjectExtendetMethods::AddChild(engine::SceneObject* parent, const engine::TemplateRef& prefab,
+engine::SceneObject* SceneObjectExtendetMethods::AddChild(engine::SceneObject* parent,
+                                                          const ObjectTemplateRef& objectTemplate,
                                                           bool worldPositionStays) {
-  if (!prefab.IsSet()) {
-    engine::LogError("SceneObjectExtendetMethods::AddChild: no template given");
+  if (!objectTemplate.IsSet()) {
+    engine::LogError("SceneObjectExtendetMethods::AddChild: no template");
     return nullptr;
   }
   if (!parent || parent->IsDestroyed()) {
-    engine::LogError("SceneObjectExtendetMethods::AddChild: no parent for '" + prefab.ToString() + "'");
+    engine::Scene* scene = engine::Scene::Current();
+    if (!scene) {
+      engine::LogError("SceneObjectExtendetMethods::AddChild: no parent and no scene");
+      return nullptr;
+    }
+    return objectTemplate.Instantiate(scene->Root());
+  }
+  engine::SceneObject* copy = objectTemplate.Instantiate(parent);
+  if (!copy) {
+    engine::LogError("SceneObjectExtendetMethods::AddChild: the template built nothing under '" + parent->Name() + "'");
     return nullptr;
   }
-  engine::SceneObject* copy = engine::SceneLoader::Instantiate(prefab, parent);
-  if (!copy) return nullptr;  // the loader logged why
-  copy->SetParent(parent, worldPositionStays);
+  if (copy->Parent() != parent) copy->SetParent(parent, worldPositionStays);
   copy->ResetLocalTransform();
   copy->SetLayer(parent->Layer());
   return copy;
+}
+
+void SceneObjectExtendetMethods::LogMissingComponent(engine::SceneObject* copy) {
+  engine::LogError("SceneObjectExtendetMethods::AddChildByComponent: '" + copy->Name() +
+                   "' has no component of the asked type");
 }

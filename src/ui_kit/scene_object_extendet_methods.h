@@ -1,9 +1,8 @@
 #pragma once
-// Adding children from templates and removing children. A removed child is detached at once (it
-// no longer counts as a child) and freed at the end of the frame.
-#include "engine/log.h"
+// Creating child scene objects from templates and removing them. A removed child is detached at
+// once (it no longer counts as a child) and freed at the end of the frame.
 #include "engine/scene_object.h"
-#include "engine/serialize/template_ref.h"
+#include "ui_kit/object_template.h"
 
 struct SceneObjectExtendetMethods {
   // Destroys every child of obj; nothing for none.
@@ -11,20 +10,23 @@ struct SceneObjectExtendetMethods {
   // Destroys child when it is a direct child of root.
   static void Remove(engine::SceneObject* root, engine::SceneObject* child);
 
-  // A new copy of the template under parent, with local zero, no rotation, scale one and the
-  // parent's layer (so worldPositionStays changes nothing in the end). A missing parent or
-  // template logs and gives nothing: a copy needs a place in a scene to exist.
-  static engine::SceneObject* AddChild(engine::SceneObject* parent, const engine::TemplateRef& prefab,
+  // A new copy of the template under parent, placed at the parent's origin: local position zero,
+  // no rotation, scale one, the parent's layer (the reset makes worldPositionStays moot unless the
+  // template placed the copy elsewhere first). Without a parent the copy is built at the scene
+  // root and left as the template made it. A missing template logs and gives null.
+  static engine::SceneObject* AddChild(engine::SceneObject* parent, const ObjectTemplateRef& objectTemplate,
                                        bool worldPositionStays = false);
-  // The same, returning the copy's component of type T (nothing, with a log line, when it has none).
+  // AddChild, then the copy's component of type T (null, logged, when it has none).
   template <class T>
-  static T* AddChildByComponent(engine::SceneObject* parent, const engine::TemplateRef& prefab,
+  static T* AddChildByComponent(engine::SceneObject* parent, const ObjectTemplateRef& objectTemplate,
                                 bool worldPositionStays = false) {
-    engine::SceneObject* copy = AddChild(parent, prefab, worldPositionStays);
+    engine::SceneObject* copy = AddChild(parent, objectTemplate, worldPositionStays);
     if (!copy) return nullptr;
     T* component = copy->GetComponent<T>();
-    if (!component) engine::LogError("SceneObjectExtendetMethods::AddChildByComponent: '" + prefab.ToString() +
-                                     "' has no component of the asked type");
+    if (!component) LogMissingComponent(copy);
     return component;
   }
+
+ private:
+  static void LogMissingComponent(engine::SceneObject* copy);
 };

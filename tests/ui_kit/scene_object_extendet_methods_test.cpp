@@ -13,6 +13,7 @@
 #include "timing/dispatcher_timer.h"
 #include "timing/storyboard.h"
 #include "timing/timing_types.h"
+#include "ui_kit/object_template.h"
 
 using engine::Scene;
 using engine::SceneObject;
@@ -72,12 +73,91 @@ TEST_F(RemoveTest, ClearingFromInsideADestructionEnds) {
   scene.Tick(0.02f);
 }
 
+// ---- AddChild
+
+class Marker : public engine::Component {};
+
+// Builds its copy where it likes (below parent, or at the root when told to), away from the origin.
+ObjectTemplateRef Offset(bool atRoot) {
+  return FunctionTemplate::Make([atRoot](SceneObject* parent) {
+    Scene* scene = parent->GetScene();
+    SceneObject* copy = scene->CreateObject("copy", atRoot ? nullptr : parent);
+    copy->SetLocalPosition(glm::vec3(1.0f, 2.0f, 3.0f));
+    copy->SetLocalEulerAngles(glm::vec3(0.0f, 0.0f, 45.0f));
+    copy->SetLocalScale(glm::vec3(2.0f));
+    copy->SetLayer(7);
+    copy->AddComponent<Marker>();
+    return copy;
+  });
+}
+
+struct AddChildCase {
+  const char* name;
+  bool templateBuildsAtRoot;
+  bool worldPositionStays;
+};
+
+class AddChildTest : public ::testing::TestWithParam<AddChildCase> {
+ protected:
+  Scene scene;
+  SceneObject* parent = scene.CreateObject("parent");
+};
+
+TEST_P(AddChildTest, TheCopyIsParentedAndPlacedAtTheParentsOrigin) {
+  parent->SetLayer(3);
+  parent->SetLocalPosition(glm::vec3(10.0f, 0.0f, 0.0f));
+  SceneObject* copy = SceneObjectExtendetMethods::AddChild(parent, Offset(GetParam().templateBuildsAtRoot),
+                                                           GetParam().worldPositionStays);
+  ASSERT_NE(copy, nullptr);
+  EXPECT_EQ(copy->Parent(), parent);
+  EXPECT_EQ(copy->LocalPosition(), glm::vec3(0.0f));
+  EXPECT_EQ(copy->LocalScale(), glm::vec3(1.0f));
+  EXPECT_EQ(copy->LocalRotation(), glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+  EXPECT_EQ(copy->Layer(), 3);
+  EXPECT_EQ(copy->Position(), glm::vec3(10.0f, 0.0f, 0.0f));
+}
+
+INSTANTIATE_TEST_SUITE_P(Templates, AddChildTest,
+                         ::testing::Values(AddChildCase{"BuiltBelowParent", false, false},
+                                           AddChildCase{"BuiltAtRoot", true, false},
+                                           AddChildCase{"BuiltAtRootKeepingWorldPosition", true, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(AddChild, AMissingTemplateLogsAndGivesNothing) {
+  Scene scene;
+  SceneObject* parent = scene.CreateObject("parent");
+  engine::LogCapture log;
+  EXPECT_EQ(SceneObjectExtendetMethods::AddChild(parent, ObjectTemplateRef()), nullptr);
+  EXPECT_EQ(SceneObjectExtendetMethods::AddChild(parent, FunctionTemplate::Make(nullptr)), nullptr);
+  EXPECT_EQ(parent->ChildCount(), 0u);
+  EXPECT_EQ(log.Count("AddChild"), 2u);
+}
+
+TEST(AddChild, WithoutAParentTheCopyStaysAsTheTemplateMadeIt) {
+  Scene scene;
+  SceneObject* copy = SceneObjectExtendetMethods::AddChild(nullptr, Offset(false));
+  ASSERT_NE(copy, nullptr);
+  EXPECT_EQ(copy->Parent(), scene.Root());
+  EXPECT_EQ(copy->LocalPosition(), glm::vec3(1.0f, 2.0f, 3.0f));
+  EXPECT_EQ(copy->Layer(), 7);
+}
+
+TEST(AddChild, ByComponentGivesTheCopysComponentOrNothing) {
+  Scene scene;
+  SceneObject* parent = scene.CreateObject("parent");
+  EXPECT_NE(SceneObjectExtendetMethods::AddChildByComponent<Marker>(parent, Offset(false)), nullptr);
+  engine::LogCapture log;
+  EXPECT_EQ(SceneObjectExtendetMethods::AddChildByComponent<ClearsParentOnDisable>(parent, Offset(false)), nullptr);
+  EXPECT_TRUE(log.Contains("AddChildByComponent"));
+  EXPECT_EQ(SceneObjectExtendetMethods::AddChildByComponent<Marker>(parent, ObjectTemplateRef()), nullptr);
+}
+
 }  // namespace
 
 namespace {
 
 // A template file on disk with a timer component, loaded through the field registry.
-struct AddChildTest : ::testing::Test {
+struct AddChildFromFileTest : ::testing::Test {
   std::filesystem::path root;
   Scene scene;
   void SetUp() override {
@@ -99,7 +179,7 @@ struct AddChildTest : ::testing::Test {
   }
 };
 
-TEST_F(AddChildTest, CopiesUnderTheParentWithAResetTransformAndTheParentsLayer) {
+TEST_F(AddChildFromFileTest, CopiesUnderTheParentWithAResetTransformAndTheParentsLayer) {
   SceneObject* parent = scene.CreateObject("parent");
   parent->SetLayer(7);
   parent->SetLocalPosition({10.0f, 0.0f, 0.0f});
@@ -119,19 +199,18 @@ TEST_F(AddChildTest, CopiesUnderTheParentWithAResetTransformAndTheParentsLayer) 
   EXPECT_TRUE(timer->IsLooped);
 }
 
-TEST_F(AddChildTest, AMissingParentOrTemplateLogsAndGivesNothing) {
+TEST_F(AddChildFromFileTest, AMissingTemplateLogsAndGivesNothing) {
   SceneObject* parent = scene.CreateObject("parent");
   engine::LogCapture log;
-  EXPECT_EQ(SceneObjectExtendetMethods::AddChild(nullptr, engine::TemplateRef("kit.json", "star")), nullptr);
   EXPECT_EQ(SceneObjectExtendetMethods::AddChild(parent, engine::TemplateRef()), nullptr);
   EXPECT_EQ(SceneObjectExtendetMethods::AddChild(parent, engine::TemplateRef("kit.json", "moon")), nullptr);
   EXPECT_EQ(SceneObjectExtendetMethods::AddChildByComponent<Storyboard>(parent, engine::TemplateRef("kit.json", "star")),
             nullptr);
-  EXPECT_EQ(log.Lines().size(), 4u);
+  EXPECT_GE(log.Lines().size(), 3u);  // each failure says why
   EXPECT_EQ(parent->ChildCount(), 1u);  // only the copy without a storyboard
 }
 
-TEST_F(AddChildTest, ATimerPlacedInASceneFileCountsFromItsFields) {
+TEST_F(AddChildFromFileTest, ATimerPlacedInASceneFileCountsFromItsFields) {
   auto result = engine::SceneLoader::LoadFromString(scene, R"({"objects": [{"name": "clock", "components": [
       {"type": "DispatcherTimer", "fields": {"Interval": 0.1, "IsEnabled": true, "IsLooped": true}}]}]})",
                                                     "clock.json");

@@ -5,6 +5,7 @@
 // Written in a file as a string: "popups/popup.json" (the file's single object),
 // "popups/kit.json#confirm" (a named subtree of that file) or "#confirm" (one of the file being
 // loaded). Paths are relative to the scene root folder (SceneLoader::SetRoot).
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -16,10 +17,14 @@ struct SceneDocument;
 
 class TemplateRef {
  public:
+  using Builder = std::function<SceneObject*(SceneObject* parent)>;
+
   TemplateRef() = default;
+  // A template built by code (scenes made in code, tests): each Instantiate calls the builder.
+  static TemplateRef FromBuilder(Builder build, std::string name = "built in code");
   explicit TemplateRef(std::string file, std::string name = {}, std::shared_ptr<const SceneDocument> document = nullptr);
 
-  bool IsSet() const { return !_file.empty() || !_name.empty(); }
+  bool IsSet() const { return !_file.empty() || !_name.empty() || _builder; }
   // The file, relative to the scene root.
   const std::string& File() const { return _file; }
   // The named subtree; empty for the file's single top-level object.
@@ -34,12 +39,15 @@ class TemplateRef {
   // The parsed file, when the loader has it already (always for "#name" references).
   const std::shared_ptr<const SceneDocument>& Document() const { return _document; }
 
-  bool operator==(const TemplateRef& other) const { return _file == other._file && _name == other._name; }
+  bool operator==(const TemplateRef& other) const {
+    return _file == other._file && _name == other._name && _builder == other._builder;
+  }
 
  private:
   std::string _file;
   std::string _name;
   std::shared_ptr<const SceneDocument> _document;
+  std::shared_ptr<const Builder> _builder;
 };
 
 }  // namespace engine

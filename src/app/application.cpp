@@ -1,0 +1,74 @@
+#include "app/application.h"
+
+#include <cstdio>
+
+#include "app/navigation_controller_base.h"
+#include "app/notify_manager.h"
+#include "app/page_base.h"
+#include "engine/log.h"
+#include "engine/prefs/preferences.h"
+#include "engine/scene.h"
+#include "engine/ui/debug_gui.h"
+#include "storage/options_provider.h"
+
+std::shared_ptr<::MediaPlayer> Application::MediaPlayer;
+std::shared_ptr<OptionsProvider> Application::AppOptions;
+bool Application::IsDebugMode = false;
+Application::MediaPlayerFactoryFn Application::MediaPlayerFactory;
+std::shared_ptr<engine::Preferences> Application::PreferencesStore;
+
+namespace {
+constexpr const char* OrganisationName = "ReadWithGusto";
+constexpr const char* ApplicationName = "ReadWithGusto";
+}  // namespace
+
+void Application::OnCreate() {
+  // The registry and the options come before the framework step, which counts the launch in them.
+  engine::Log("Application: OnCreate");
+  Current = this;
+  if (!PreferencesStore) {
+    PreferencesStore = std::make_shared<engine::Preferences>(engine::Preferences::Open("", OrganisationName, ApplicationName));
+  }
+  AppOptions = std::make_shared<OptionsProvider>(*PreferencesStore);
+  Options = AppOptions;
+  NotifyBase::Options = AppOptions;
+
+  ApplicationBase::OnCreate();
+
+  MediaPlayer = MediaPlayerFactory ? MediaPlayerFactory(Owner(), VoicesPath, SoundEffectsPath) : nullptr;
+  if (!MediaPlayer) engine::LogWarning("Application: no media player");
+}
+
+void Application::OnUpdate() {
+  ApplicationBase::OnUpdate();
+  const engine::FrameTime& time = GetScene()->Time();
+  // A frame without elapsed time (paused, or a repeated timestamp) has no rate: skip it.
+  if (time.deltaTime <= 0.0f) return;
+  _timeleft -= time.deltaTime;
+  _accum += time.timeScale / time.deltaTime;
+  ++_frames;
+  if (_timeleft > 0.0f) return;
+  if (ShowFrameRate) {
+    char text[64];
+    std::snprintf(text, sizeof text, "FPS = %.2f", static_cast<double>(_accum / static_cast<float>(_frames)));
+    _frameRateText = text;
+    if (auto* gui = engine::DebugGui::Current()) gui->SetLine("fps", _frameRateText);
+  }
+  _timeleft = updateInterval;
+  _accum = 0.0f;
+  _frames = 0;
+}
+
+void Application::OnDestroy() { ApplicationBase::OnDestroy(); }
+
+void Application::ShowWorkshopPage(std::any activity) {
+  if (!NavigationController) {
+    engine::LogError("Application::ShowWorkshopPage: no navigation controller");
+    return;
+  }
+  if (!RewardsWorkshopPage) {
+    engine::LogError("Application::ShowWorkshopPage: no workshop page");
+    return;
+  }
+  NavigationController->NavitageTo(RewardsWorkshopPage.Get(), activity);
+}

@@ -1,0 +1,61 @@
+#pragma once
+// The game's entry point. Its creation step fills the registry and the options first, then runs
+// the framework's step, then creates the media player.
+#include <any>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/application_base.h"
+#include "engine/particles/particle_system.h"
+
+namespace engine {
+class Preferences;
+}
+class MediaPlayer;
+class OptionsProvider;
+
+class Application : public ApplicationBase {
+ public:
+  using MediaPlayerFactoryFn = std::function<std::shared_ptr<::MediaPlayer>(
+      engine::SceneObject* root, const std::string& voicesPath, const std::string& effectsPath)>;
+
+  static constexpr const char* VoicesPath = "Sounds/";
+  static constexpr const char* SoundEffectsPath = "Sounds/SoundEffects/";
+
+  const char* TypeName() const override { return "Application"; }
+
+  // ---- registry
+  static std::shared_ptr<::MediaPlayer> MediaPlayer;
+  static std::shared_ptr<OptionsProvider> AppOptions;
+  static bool IsDebugMode;
+  // Builds the media player at its point of start-up; unset, there is none.
+  static MediaPlayerFactoryFn MediaPlayerFactory;
+  // The preferences store behind the options; opened in the user's data folder when the host
+  // set none.
+  static std::shared_ptr<engine::Preferences> PreferencesStore;
+
+  // ---- settings
+  std::vector<engine::Handle<engine::ParticleSystem>> RealFireworks;
+  engine::Handle<PageBase> RewardsWorkshopPage;
+  bool ShowFrameRate = false;
+
+  // Forward to the workshop with the activity's arguments and the default transition.
+  void ShowWorkshopPage(std::any activity);
+
+  // The text of the last frame-rate readout (also on the debug text when a debug GUI exists).
+  const std::string& FrameRateText() const { return _frameRateText; }
+
+ protected:
+  void OnCreate() override;
+  void OnUpdate() override;
+  void OnDestroy() override;
+
+ private:
+  float _timeleft = 0.5f;
+  float _accum = 0.0f;
+  int _frames = 0;
+  float updateInterval = 0.5f;
+  std::string _frameRateText;
+};

@@ -1,0 +1,6 @@
+#pragma once
+// How the page stack holds its pages.
+class IPageBaseLink {
+ public:
+  virtual ~IPageBaseLink() = default;
+};

@@ -1,0 +1,100 @@
+#include "app/navigation_control.h"
+
+#include <algorithm>
+#include <chrono>
+
+#include "app/entry_point_base.h"
+#include "app/navigation_controller_base.h"
+#include "app/promotions.h"
+#include "engine/audio/audio_system.h"
+#include "engine/input/input.h"
+#include "engine/log.h"
+#include "engine/scene.h"
+#include "resources/resources_loader_base.h"
+#include "resources/resources_loader_settings_base.h"
+
+void NavigationControl::OnCreate() {
+  Component::OnCreate();
+  _resourcesLoaderSettings = Owner()->GetComponent<ResourcesLoaderSettingsBase>();
+}
+
+void NavigationControl::OnNavigatedTo(const PageArgs& arg) {
+  if (WaitTimeLoadScreen < 0.0f) WaitTimeLoadScreen = 1.0f;
+  const double started = RealtimeSeconds();
+  LoadTexturesAndMaterials();
+  const double loadSeconds = RealtimeSeconds() - started;
+  // One page-loaded event per arrival: an arrival before the last one's wait ended replaces it.
+  if (_pageLoadedWait != 0) StopRoutine(_pageLoadedWait);
+  _pageLoadedWait = StartRoutine(WaitForPageLoaded(std::max(static_cast<double>(WaitTimeLoadScreen) - loadSeconds, 0.0)));
+}
+
+engine::Routine NavigationControl::WaitForPageLoaded(double seconds) {
+  co_await engine::WaitSeconds(seconds);
+  co_await engine::EndOfFrame();
+  _pageLoadedWait = 0;
+  OnOnPageLoaded();
+}
+
+void NavigationControl::OnOnPageLoaded() {
+  IsActiv = true;
+  OnPageLoaded.Raise(this);
+}
+
+void NavigationControl::OnNavigatedFrom() {
+  IsActiv = false;
+  auto* settings = _resourcesLoaderSettings.Get();
+  if (settings && !settings->UnloadOnNavigateFromCompleted) UnLoadTextures();
+}
+
+void NavigationControl::OnNavigatedFromCompleted() {
+  auto* settings = _resourcesLoaderSettings.Get();
+  if (settings && settings->UnloadOnNavigateFromCompleted) UnLoadTextures();
+  // Whatever the page held and nothing else does goes now.
+  if (auto& loader = EntryPointBase::ResourcesLoader) loader->UnloadUnusedAssets();
+  if (engine::Scene* scene = GetScene()) {
+    if (auto* audio = scene->GetSystem<engine::AudioSystem>()) audio->UnloadUnused();
+  }
+}
+
+void NavigationControl::LoadTexturesAndMaterials() {
+  auto* settings = _resourcesLoaderSettings.Get();
+  if (settings && !settings->LoadOnEnable) settings->LoadAssets();
+}
+
+void NavigationControl::UnLoadTextures() {
+  auto* settings = _resourcesLoaderSettings.Get();
+  if (settings && !settings->UnloadOnDisable) settings->UnloadAssets();
+}
+
+void NavigationControl::OnUpdate() {
+  Component::OnUpdate();
+  engine::Input* input = engine::Input::Current();
+  if (!input || !input->BackWentDown()) return;
+  EntryPointBase* entry = EntryPointBase::Current.Get();
+  auto& controller = EntryPointBase::NavigationController;
+  if (!entry || !controller) return;
+  if (!controller->CanGoBack() && entry->ShowPromotion) {
+    entry->BackNavigationByEscape = false;
+    Promotions::Offer(this);
+    return;
+  }
+  if (entry->BackNavigationByEscape) GoBackByEscape();
+}
+
+void NavigationControl::GoBackByEscape() {
+  if (auto& controller = EntryPointBase::NavigationController) controller->GoBack();
+}
+
+double NavigationControl::RealtimeSeconds() const {
+  using Clock = std::chrono::steady_clock;
+  return std::chrono::duration<double>(Clock::now().time_since_epoch()).count();
+}
+
+size_t NavigationControl::PrunePopUps() {
+  std::erase_if(PopUps, [](const engine::Handle<PopUpBase>& p) { return !p; });
+  return PopUps.size();
+}
+
+void NavigationControl::LogNoPopUpComponent(engine::SceneObject* copy) const {
+  engine::LogError(std::string(TypeName()) + ": popup '" + copy->Name() + "' has no popup component of the asked type");
+}

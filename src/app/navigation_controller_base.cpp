@@ -1,0 +1,49 @@
+#include "app/navigation_controller_base.h"
+
+#include "app/page_base.h"
+#include "engine/log.h"
+#include "engine/scene.h"
+
+std::vector<engine::Handle<IPageBaseLink>> NavigationControllerBase::Pages;
+int NavigationControllerBase::CurrentPageIndex = 0;
+
+void NavigationControllerBase::NavitageTo(IPageBaseLink* nextPage) { NavitageTo(nextPage, PageArgs(), DefaultLoadType()); }
+
+void NavigationControllerBase::GoBack() { GoBack(PageArgs()); }
+
+void NavigationControllerBase::RunStartPage() {
+  if (NavigationControl* page = ActivPage()) page->OnNavigatedToCompleted();
+}
+
+void NavigationControllerBase::InitStartPage(PageBase* startPage) {
+  if (startPage) startPage->OnNavigatedTo(PageArgs());
+}
+
+void NavigationControllerBase::QuitApplication() {
+  engine::Log("quit");
+  engine::Scene* scene = nullptr;
+  if (PageBase* start = AsPage(_startPageLink.Get())) scene = start->GetScene();
+  if (!scene) scene = engine::Scene::Current();
+  if (scene) scene->RequestQuit();
+}
+
+PageBase* NavigationControllerBase::PageAt(int index, const char* operation) {
+  if (index < 0 || index >= static_cast<int>(Pages.size())) {
+    engine::LogError(std::string("NavigationController::") + operation + ": page index " + std::to_string(index) +
+                     " is outside the " + std::to_string(Pages.size()) + " pages");
+    return nullptr;
+  }
+  PageBase* page = AsPage(Pages[static_cast<size_t>(index)].Get());
+  if (!page) {
+    engine::LogError(std::string("NavigationController::") + operation + ": page " + std::to_string(index) +
+                     " no longer exists");
+  }
+  return page;
+}
+
+PageBase* NavigationControllerBase::AsPage(IPageBaseLink* link) { return dynamic_cast<PageBase*>(link); }
+
+EntryPointBase::LoadPage NavigationControllerBase::DefaultLoadType() {
+  EntryPointBase* entry = EntryPointBase::Current.Get();
+  return entry ? entry->LoadTypeBase : LoadPage::Scrolling;
+}

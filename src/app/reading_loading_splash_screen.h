@@ -1,0 +1,19 @@
+#pragma once
+// The game's loading page: its background is scaled against the graphic coefficient so that it
+// covers the screen at every resolution.
+#include "app/loading_page_splash_screen.h"
+#include "engine/handle.h"
+#include "engine/scene_object.h"
+
+class ReadingLoadingSplashScreen : public LoadingPageSplashScreen {
+ public:
+  const char* TypeName() const override { return "ReadingLoadingSplashScreen"; }
+
+  engine::Handle<engine::SceneObject> ScaledBackground;
+
+  void Init() override;
+
+ protected:
+  // The resolution's graphic coefficient; 1 until the resource loaders provide it.
+  virtual float GraphicCoefficient() const { return 1.0f; }
+};

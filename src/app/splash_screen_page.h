@@ -1,0 +1,20 @@
+#pragma once
+// The toolkit's splash screen: the fade drives its panel's alpha.
+#include "app/splash_screen_page_base.h"
+#include "engine/handle.h"
+#include "engine/ui/widget.h"
+#include "engine/ui/widget_panel.h"
+
+class SplashScreenPage : public SplashScreenPageBase {
+ public:
+  const char* TypeName() const override { return "SplashScreenPage"; }
+
+  engine::Handle<engine::Widget> Background;
+  engine::Handle<engine::Widget> LoadingTexture;
+
+ protected:
+  void OnCreate() override;
+
+ private:
+  engine::Handle<engine::WidgetPanel> _panel;
+};

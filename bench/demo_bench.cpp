@@ -13,7 +13,7 @@ namespace {
 
 engine::HostOptions Options(int frames) {
   std::string error;
-  auto o = engine::ParseHostOptions({"--headless", "--size", "1280x800", "--seed", "1", "--frames", std::to_string(frames),
+  auto o = engine::ParseHostOptions({"--headless", "--size", "1280x800", "--seed", "1", "--frames", std::to_string(frames), "--scene", "demo",
                                      "--resources", GAME_RESOURCES_DIR},
                                     &error);
   return *o;

@@ -17,11 +17,6 @@ bool Application::IsDebugMode = false;
 Application::MediaPlayerFactoryFn Application::MediaPlayerFactory;
 std::shared_ptr<engine::Preferences> Application::PreferencesStore;
 
-namespace {
-constexpr const char* OrganisationName = "ReadWithGusto";
-constexpr const char* ApplicationName = "ReadWithGusto";
-}  // namespace
-
 void Application::OnCreate() {
   // The registry and the options come before the framework step, which counts the launch in them.
   engine::Log("Application: OnCreate");

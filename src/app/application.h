@@ -21,6 +21,9 @@ class Application : public ApplicationBase {
   using MediaPlayerFactoryFn = std::function<std::shared_ptr<::MediaPlayer>(
       engine::SceneObject* root, const std::string& voicesPath, const std::string& effectsPath)>;
 
+  // Name the preferences folder in the user's data folder.
+  static constexpr const char* OrganisationName = "ReadWithGusto";
+  static constexpr const char* ApplicationName = "ReadWithGusto";
   static constexpr const char* VoicesPath = "Sounds/";
   static constexpr const char* SoundEffectsPath = "Sounds/SoundEffects/";
 

@@ -1,6 +1,9 @@
 #include "app/game_scene.h"
 
+#include "app/application.h"
 #include "app/game_types.h"
+#include "engine/prefs/preferences.h"
+#include "media/media_player.h"
 #include "engine/host/host_options.h"
 #include "engine/log.h"
 #include "engine/resources.h"
@@ -12,6 +15,12 @@ bool BuildGameScene(engine::Scene& scene, const engine::HostOptions& options) {
   engine::Resources::SetRoot(options.resourcesDir);
   engine::SceneLoader::SetRoot(options.resourcesDir + "/Scenes");
   RegisterGameTypes(engine::TypeRegistry::Instance());
+  // Progress lives in --data when given, else in the user's data folder.
+  Application::PreferencesStore = std::make_shared<engine::Preferences>(
+      engine::Preferences::Open(options.dataDir, Application::OrganisationName, Application::ApplicationName));
+  Application::MediaPlayerFactory = [](engine::SceneObject* root, const std::string& voices, const std::string& effects) {
+    return std::make_shared<MediaPlayer>(root, Application::AppOptions.get(), voices, effects);
+  };
   auto result = engine::SceneLoader::Load(scene, options.scene + ".json");
   for (const auto& e : result.errors) engine::LogError(e);
   return result.Ok();

@@ -1,5 +1,6 @@
 #include "app/game_types.h"
 
+#include "app/app_types.h"
 #include "demo/demo_button.h"
 #include "engine/serialize/type_registry.h"
 #include "timing/timing_types.h"
@@ -9,5 +10,6 @@ void RegisterGameTypes(engine::TypeRegistry& registry) {
   if (done) return;
   done = true;
   RegisterTimingTypes(registry);
+  RegisterAppTypes(registry);
   DemoButton::RegisterType(registry);
 }

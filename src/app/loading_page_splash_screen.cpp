@@ -1,5 +1,8 @@
 #include "app/loading_page_splash_screen.h"
 
+#include "engine/render/render_system.h"
+#include "engine/scene_object.h"
+
 void LoadingPageSplashScreen::Arm() {
   _renderCount = 0;
   _updateCount = 0;
@@ -13,6 +16,17 @@ void LoadingPageSplashScreen::SetOnRenderFirstly(std::function<void()> callback)
 void LoadingPageSplashScreen::OnEnable() {
   LoadingPageSplashScreenBase::OnEnable();
   Arm();
+  if (auto* render = engine::RenderSystem::Of(GetScene())) {
+    _renderedToken = render->Rendered.Add([this] {
+      if (Owner() && Owner()->ActiveInHierarchy()) OnRenderedObject();
+    });
+  }
+}
+
+void LoadingPageSplashScreen::OnDisable() {
+  LoadingPageSplashScreenBase::OnDisable();
+  if (auto* render = engine::RenderSystem::Of(GetScene()); render && _renderedToken) render->Rendered.Remove(_renderedToken);
+  _renderedToken = 0;
 }
 
 void LoadingPageSplashScreen::OnRenderedObject() {

@@ -4,10 +4,12 @@
 // detection (and so does enabling the page), so a page that was already active or already fired
 // still reports the next time it is drawn.
 //
-// The renderer calls OnRenderedObject each time it has drawn the page's scene object.
+// OnRenderedObject is the "rendered" notification: while the page is on, each frame the scene's
+// renderer draws counts as a frame that drew the page (the page covers the screen).
 #include <functional>
 
 #include "app/loading_page_splash_screen_base.h"
+#include "engine/event.h"
 
 class LoadingPageSplashScreen : public LoadingPageSplashScreenBase {
  public:
@@ -25,6 +27,7 @@ class LoadingPageSplashScreen : public LoadingPageSplashScreenBase {
 
  protected:
   void OnEnable() override;
+  void OnDisable() override;
   void OnUpdate() override;
 
  private:
@@ -34,4 +37,5 @@ class LoadingPageSplashScreen : public LoadingPageSplashScreenBase {
   // -1: fired (or never armed); nothing is counted until armed again.
   int _renderCount = -1;
   int _updateCount = -1;
+  engine::EventToken _renderedToken = 0;
 };

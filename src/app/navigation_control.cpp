@@ -10,6 +10,7 @@
 #include "engine/input/input.h"
 #include "engine/log.h"
 #include "engine/scene.h"
+#include "engine/trace.h"
 #include "resources/resources_loader_base.h"
 #include "resources/resources_loader_settings_base.h"
 
@@ -18,7 +19,12 @@ void NavigationControl::OnCreate() {
   _resourcesLoaderSettings = Owner()->GetComponent<ResourcesLoaderSettingsBase>();
 }
 
+void NavigationControl::TraceEvent(const char* event) const {
+  if (engine::Trace::Enabled()) engine::Trace::Line("page " + (Owner() ? Owner()->Name() : std::string("?")) + " " + event);
+}
+
 void NavigationControl::OnNavigatedTo(const PageArgs& arg) {
+  TraceEvent("OnNavigatedTo");
   if (WaitTimeLoadScreen < 0.0f) WaitTimeLoadScreen = 1.0f;
   const double started = RealtimeSeconds();
   LoadTexturesAndMaterials();
@@ -36,17 +42,20 @@ engine::Routine NavigationControl::WaitForPageLoaded(double seconds) {
 }
 
 void NavigationControl::OnOnPageLoaded() {
+  TraceEvent("OnPageLoaded");
   IsActiv = true;
   OnPageLoaded.Raise(this);
 }
 
 void NavigationControl::OnNavigatedFrom() {
+  TraceEvent("OnNavigatedFrom");
   IsActiv = false;
   auto* settings = _resourcesLoaderSettings.Get();
   if (settings && !settings->UnloadOnNavigateFromCompleted) UnLoadTextures();
 }
 
 void NavigationControl::OnNavigatedFromCompleted() {
+  TraceEvent("OnNavigatedFromCompleted");
   auto* settings = _resourcesLoaderSettings.Get();
   if (settings && settings->UnloadOnNavigateFromCompleted) UnLoadTextures();
   // Whatever the page held and nothing else does goes now.

@@ -36,7 +36,7 @@ class NavigationControl : public engine::Component {
 
   // Subclasses override these four and call the base first.
   virtual void OnNavigatedTo(const PageArgs& arg);
-  virtual void OnNavigatedToCompleted() {}
+  virtual void OnNavigatedToCompleted() { TraceEvent("OnNavigatedToCompleted"); }
   virtual void OnNavigatedFrom();
   virtual void OnNavigatedFromCompleted();
 
@@ -62,6 +62,9 @@ class NavigationControl : public engine::Component {
   ResourcesLoaderSettingsBase* ResourcesLoaderSettings() const { return _resourcesLoaderSettings.Get(); }
 
  protected:
+  // One line of the run trace (--trace) per navigation event of this page.
+  void TraceEvent(const char* event) const;
+
   // Sets IsActiv and raises OnPageLoaded.
   virtual void OnOnPageLoaded();
   virtual void LoadTexturesAndMaterials();

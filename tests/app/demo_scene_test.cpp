@@ -28,7 +28,7 @@ struct DemoRun {
 };
 
 DemoRun RunDemo(const std::vector<std::string>& extraArgs) {
-  std::vector<std::string> args = {"--headless", "--size", "1280x800", "--seed", "7", "--resources", ResourcesDir()};
+  std::vector<std::string> args = {"--headless", "--size", "1280x800", "--seed", "7", "--scene", "demo", "--resources", ResourcesDir()};
   args.insert(args.end(), extraArgs.begin(), extraArgs.end());
   std::string error;
   auto options = engine::ParseHostOptions(args, &error);
@@ -47,7 +47,7 @@ DemoRun RunDemo(const std::vector<std::string>& extraArgs) {
 class DemoScene : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (ResourcesDir().empty() || !std::filesystem::exists(ResourcesDir() + "/Scenes/game.json"))
+    if (ResourcesDir().empty() || !std::filesystem::exists(ResourcesDir() + "/Scenes/demo.json"))
       GTEST_SKIP() << "the built content (GAME_RESOURCES_DIR) is needed";
   }
 };

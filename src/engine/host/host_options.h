@@ -25,7 +25,7 @@ struct HostOptions {
   bool trace = false;
   std::optional<unsigned long long> seed;
   std::string resourcesDir;
-  std::string scene = "game";
+  std::string scene = "game";  // the scenes folder also holds "demo", the engine demo
   std::string title = "Game";  // window title; set by the game
   std::string dataDir;  // where stored progress lives (default: the user's data folder)
   bool help = false;

@@ -1,0 +1,67 @@
+// The game executable's start: the entry point builds the registry, the splash screen covers the
+// start page for 3.5 s and fades, the start page arrives, and the launch count persists.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "app/application.h"
+#include "app/game_scene.h"
+#include "engine/host/app_host.h"
+#include "engine/scene.h"
+#include "engine/ui/widget_panel.h"
+#include "storage/options_provider.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct StartRun {
+  double splashGoneAt = -1;
+  double startPageVisibleAt = -1;
+  int launchCount = -1;
+  int exitCode = -1;
+};
+
+StartRun RunGame(const fs::path& data, double seconds) {
+  const char* resources = std::getenv("GAME_RESOURCES_DIR");
+  std::string error;
+  auto options = engine::ParseHostOptions({"--headless", "--seconds", std::to_string(seconds), "--data", data.string(),
+                                           "--resources", resources ? resources : ""},
+                                          &error);
+  EXPECT_TRUE(options) << error;
+  StartRun run;
+  engine::AppHost host(*options);
+  host.SetAfterFrame([&](engine::Scene& scene) {
+    const double t = scene.Time().time;
+    if (run.splashGoneAt < 0 && !scene.Find("UI Root/Application/Splash Screen")) run.splashGoneAt = t;
+    auto* page = scene.Find("UI Root/Application/Start Page");
+    if (run.startPageVisibleAt < 0 && page && page->ActiveInHierarchy()) run.startPageVisibleAt = t;
+    if (Application::AppOptions) run.launchCount = Application::AppOptions->LaunchCount();
+  });
+  run.exitCode = host.Run(BuildGameScene);
+  return run;
+}
+
+TEST(GameStart, SplashFadesAfterItsTimeAndTheStartPageStaysWithTheLaunchCounted) {
+  const char* resources = std::getenv("GAME_RESOURCES_DIR");
+  if (!resources || !fs::exists(fs::path(resources) / "Scenes/game.json"))
+    GTEST_SKIP() << "the built content (GAME_RESOURCES_DIR) is needed";
+  const fs::path data = fs::temp_directory_path() / ("game_start_" + std::to_string(::getpid()));
+  fs::remove_all(data);
+
+  StartRun first = RunGame(data, 4.5);
+  EXPECT_EQ(first.exitCode, 0);
+  EXPECT_GE(first.startPageVisibleAt, 0.0);
+  EXPECT_LT(first.startPageVisibleAt, 0.1);  // under the splash from the first frame
+  // 3.5 s shown, then a 0.3 s fade: gone just after 3.8 s.
+  EXPECT_GT(first.splashGoneAt, 3.75);
+  EXPECT_LT(first.splashGoneAt, 3.95);
+  EXPECT_EQ(first.launchCount, 1);
+
+  StartRun second = RunGame(data, 0.2);
+  EXPECT_EQ(second.launchCount, 2);
+  fs::remove_all(data);
+}
+
+}  // namespace

@@ -2,10 +2,13 @@
 
 #include <algorithm>
 
+#include "engine/render/creation_index.h"
 #include "engine/scene_object.h"
 #include "engine/ui/widget_panel.h"
 
 namespace engine {
+
+Widget::Widget() : _creationIndex(NextCreationIndex()) {}
 
 glm::vec2 PivotFraction(Pivot p) {
   switch (p) {

@@ -3,14 +3,17 @@
 // pivot, with depth, colour and alpha. Widgets belong to the nearest WidgetPanel above them; they
 // draw in panel depth order, then widget depth order.
 #include <array>
+#include <vector>
 
 #include <glm/glm.hpp>
 
 #include "engine/component.h"
+#include "engine/render/draw_quad.h"
 
 namespace engine {
 
 class WidgetPanel;
+class RenderDevice;
 
 enum class Pivot { TopLeft, Top, TopRight, Left, Center, Right, BottomLeft, Bottom, BottomRight };
 // The pivot as a fraction of the rectangle, (0, 0) bottom-left, (1, 1) top-right.
@@ -18,6 +21,7 @@ glm::vec2 PivotFraction(Pivot p);
 
 class Widget : public Component {
  public:
+  Widget();
   const char* TypeName() const override { return "Widget"; }
 
   int Width() const { return _width; }
@@ -61,6 +65,17 @@ class Widget : public Component {
   // The nearest panel above (looked up again after reparenting).
   WidgetPanel* Panel() const;
 
+  // ---- drawing
+  // Appends the quads this widget draws, in its object's local space (UI units), with the
+  // widget's colour applied; the toolkit multiplies in the panels' alphas. A plain widget draws
+  // nothing: it is a rectangle for layout and touches.
+  virtual void BuildDrawQuads(std::vector<DrawQuad>& out, RenderDevice& device) {}
+  // Faces of 3D objects built from widgets hide when turned away from the camera.
+  bool CullsBackFace() const { return _cullBackFace; }
+  void SetCullBackFace(bool cull) { _cullBackFace = cull; }
+  // Breaks ties of equal panel and widget depth: earlier widgets draw first.
+  uint64_t CreationIndex() const { return _creationIndex; }
+
  protected:
   void OnEnable() override;
 
@@ -73,6 +88,8 @@ class Widget : public Component {
   Pivot _pivot = Pivot::Center;
   glm::vec4 _color{1.0f};
   bool _changed = true;
+  bool _cullBackFace = false;
+  uint64_t _creationIndex;
 };
 
 }  // namespace engine

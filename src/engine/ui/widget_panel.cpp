@@ -3,10 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/render/creation_index.h"
 #include "engine/scene.h"
 #include "engine/scene_object.h"
 
 namespace engine {
+
+WidgetPanel::WidgetPanel() : _creationIndex(NextCreationIndex()) {}
 
 WidgetPanel* WidgetPanel::ParentPanel() const {
   const SceneObject* p = Owner() ? Owner()->Parent() : nullptr;

@@ -11,6 +11,7 @@ enum class PanelClipping { None, Rect, Alpha /* soft edges drawn as a hard recta
 
 class WidgetPanel : public Component {
  public:
+  WidgetPanel();
   const char* TypeName() const override { return "WidgetPanel"; }
 
   int Depth() const { return _depth; }
@@ -40,6 +41,8 @@ class WidgetPanel : public Component {
   // One more than the highest depth of any panel in the scene: puts a new panel on top of all.
   static int NextUnusedDepth();
   WidgetPanel* ParentPanel() const;
+  // Keeps panels of equal depth from interleaving their widgets: earlier panels draw first.
+  uint64_t CreationIndex() const { return _creationIndex; }
 
  private:
   int _depth = 0;
@@ -48,6 +51,7 @@ class WidgetPanel : public Component {
   glm::vec2 _clipCenter{0.0f};
   glm::vec2 _clipSize{0.0f};
   bool _dirty = true;
+  uint64_t _creationIndex;
 };
 
 }  // namespace engine

@@ -1,0 +1,138 @@
+#include "engine/render/draw_batch.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/render/texture.h"
+
+namespace engine {
+namespace {
+Uint8 ToByte(float v) { return static_cast<Uint8>(std::lround(glm::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+float Cross(glm::vec2 o, glm::vec2 a, glm::vec2 b) { return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x); }
+// Below this many square pixels a quad covers no pixel centre; edge-on quads land here.
+constexpr float MinArea = 1e-3f;
+}  // namespace
+
+void DrawBatch::Begin(SDL_Renderer* renderer, const glm::mat4& viewProjection, glm::vec2 viewportSize,
+                      bool perspective) {
+  Flush();
+  _renderer = renderer;
+  _viewProjection = viewProjection;
+  _viewportSize = viewportSize;
+  _perspective = perspective;
+  _clip.reset();
+  if (_renderer) SDL_RenderSetClipRect(_renderer, nullptr);
+}
+
+void DrawBatch::SetClip(const std::optional<SDL_Rect>& clip) {
+  const bool same = clip.has_value() == _clip.has_value() &&
+                    (!clip || (clip->x == _clip->x && clip->y == _clip->y && clip->w == _clip->w && clip->h == _clip->h));
+  if (same) return;
+  Flush();
+  _clip = clip;
+  if (_renderer) SDL_RenderSetClipRect(_renderer, _clip ? &*_clip : nullptr);
+}
+
+bool DrawBatch::Add(const glm::mat4& localToWorld, const DrawQuad& q, float alpha, bool cullBackFace) {
+  const glm::mat4 mvp = _viewProjection * localToWorld;
+  std::array<glm::vec2, 4> p;
+  for (int i = 0; i < 4; ++i) {
+    const glm::vec4 clip = mvp * glm::vec4(q.pos[i], 1.0f);
+    if (_perspective && clip.w <= 1e-4f) {  // behind the eye: we do not split quads at the near plane
+      ++_stats.quadsDegenerate;
+      return false;
+    }
+    const float w = _perspective ? clip.w : 1.0f;
+    p[i] = {(clip.x / w * 0.5f + 0.5f) * _viewportSize.x, (0.5f - clip.y / w * 0.5f) * _viewportSize.y};
+  }
+  _lastProjected = p;
+  // Positive when the quad's front (its -z side, facing a camera that looks along +z) shows.
+  const float area = Cross(p[0], p[1], p[2]) + Cross(p[0], p[2], p[3]);
+  if (!std::isfinite(area) || std::abs(area) < MinArea) {
+    ++_stats.quadsDegenerate;
+    return false;
+  }
+  if (cullBackFace && area < 0.0f) {
+    ++_stats.quadsCulled;
+    return false;
+  }
+  SDL_Texture* tex = q.texture ? q.texture->Native() : nullptr;
+  if (q.texture && !tex) return false;
+  const SDL_Color c{ToByte(q.color.r), ToByte(q.color.g), ToByte(q.color.b), ToByte(q.color.a * alpha)};
+  if (c.a == 0) return false;
+  if (DrawAxisAligned(p, q, tex, c)) {
+    ++_stats.quadsDrawn;
+    return true;
+  }
+  if (tex != _texture) {
+    Flush();
+    _texture = tex;
+  }
+  const int base = static_cast<int>(_vertices.size());
+  for (int i = 0; i < 4; ++i) _vertices.push_back(SDL_Vertex{{p[i].x, p[i].y}, c, {q.uv[i].x, q.uv[i].y}});
+  for (int i : {0, 1, 2, 0, 2, 3}) _indices.push_back(base + i);
+  ++_stats.quadsDrawn;
+  return true;
+}
+
+bool DrawBatch::DrawAxisAligned(const std::array<glm::vec2, 4>& p, const DrawQuad& q, SDL_Texture* tex, SDL_Color c) {
+  // Most interface quads land on screen as upright rectangles showing an upright texture area.
+  // The software rasteriser's triangle path is far slower than its blitter, so those go through
+  // SDL_RenderCopy / SDL_RenderFillRect; everything turned keeps the triangle path.
+  constexpr float eps = 1e-3f;
+  auto same = [](float a, float b, float e) { return std::abs(a - b) <= e; };
+  if (!_renderer || !same(p[0].x, p[1].x, eps) || !same(p[2].x, p[3].x, eps) || !same(p[1].y, p[2].y, eps) ||
+      !same(p[0].y, p[3].y, eps))
+    return false;
+  if (!same(q.uv[0].x, q.uv[1].x, 1e-6f) || !same(q.uv[2].x, q.uv[3].x, 1e-6f) || !same(q.uv[1].y, q.uv[2].y, 1e-6f) ||
+      !same(q.uv[0].y, q.uv[3].y, 1e-6f))
+    return false;
+  SDL_Rect src{};
+  if (tex) {
+    // Only whole texels: a fractional source area (cropped fill bars) needs the exact path.
+    const float tw = static_cast<float>(q.texture->Width()), th = static_cast<float>(q.texture->Height());
+    const float u0 = std::min(q.uv[1].x, q.uv[2].x) * tw, u1 = std::max(q.uv[1].x, q.uv[2].x) * tw;
+    const float v0 = std::min(q.uv[1].y, q.uv[0].y) * th, v1 = std::max(q.uv[1].y, q.uv[0].y) * th;
+    for (float v : {u0, u1, v0, v1})
+      if (!same(v, std::round(v), 0.01f)) return false;
+    src = {int(std::lround(u0)), int(std::lround(v0)), int(std::lround(u1 - u0)), int(std::lround(v1 - v0))};
+    if (src.w <= 0 || src.h <= 0) return false;
+  }
+  Flush();
+  const SDL_FRect dst{std::min(p[0].x, p[3].x), std::min(p[0].y, p[1].y), std::abs(p[3].x - p[0].x),
+                      std::abs(p[0].y - p[1].y)};
+  if (!tex) {
+    SDL_SetRenderDrawColor(_renderer, c.r, c.g, c.b, c.a);
+    if (c.a == 255) SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);  // opaque: a plain fill
+    SDL_RenderFillRectF(_renderer, &dst);
+    SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
+  } else {
+    // Mirrored on screen or in the texture (not both) shows the picture flipped.
+    const bool screenFlipX = p[0].x > p[3].x, screenFlipY = p[1].y > p[0].y;
+    const bool texFlipX = q.uv[1].x > q.uv[2].x, texFlipY = q.uv[1].y > q.uv[0].y;
+    int flip = SDL_FLIP_NONE;
+    if (screenFlipX != texFlipX) flip |= SDL_FLIP_HORIZONTAL;
+    if (screenFlipY != texFlipY) flip |= SDL_FLIP_VERTICAL;
+    SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(tex, c.a);
+    // The software renderer's Ex path goes through a temporary surface: only flips take it.
+    if (flip == SDL_FLIP_NONE) SDL_RenderCopyF(_renderer, tex, &src, &dst);
+    else SDL_RenderCopyExF(_renderer, tex, &src, &dst, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
+    SDL_SetTextureColorMod(tex, 255, 255, 255);
+    SDL_SetTextureAlphaMod(tex, 255);
+  }
+  ++_stats.drawCalls;
+  return true;
+}
+
+void DrawBatch::Flush() {
+  if (!_vertices.empty() && _renderer) {
+    SDL_RenderGeometry(_renderer, _texture, _vertices.data(), static_cast<int>(_vertices.size()), _indices.data(),
+                       static_cast<int>(_indices.size()));
+    ++_stats.drawCalls;
+  }
+  _vertices.clear();
+  _indices.clear();
+}
+
+}  // namespace engine

@@ -1,0 +1,154 @@
+#include "engine/render/render_device.h"
+
+#include <SDL_image.h>
+
+#include "engine/log.h"
+#include "engine/render/font_cache.h"
+#include "engine/render/texture.h"
+#include "engine/render/texture_cache.h"
+#include "engine/screen.h"
+
+namespace engine {
+namespace {
+RenderDevice* g_main = nullptr;
+}
+
+RenderDevice* RenderDevice::Main() { return g_main; }
+
+RenderDevice::RenderDevice() = default;
+
+std::unique_ptr<RenderDevice> RenderDevice::CreateWindowed(const WindowOptions& options) {
+  Uint32 flags = SDL_WINDOW_SHOWN | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (options.resizable) flags |= SDL_WINDOW_RESIZABLE;
+  if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  SDL_Window* window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                        options.width, options.height, flags);
+  if (!window) {
+    LogError(std::string("RenderDevice::CreateWindowed: ") + SDL_GetError());
+    return nullptr;
+  }
+  Uint32 rflags = SDL_RENDERER_ACCELERATED | (options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+  SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, rflags);
+  if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+  if (!renderer) {
+    LogError(std::string("RenderDevice::CreateWindowed: no renderer: ") + SDL_GetError());
+    SDL_DestroyWindow(window);
+    return nullptr;
+  }
+  std::unique_ptr<RenderDevice> d(new RenderDevice());
+  d->_window = window;
+  d->_renderer = renderer;
+  d->InitCaches();
+  d->HandleResize();
+  return d;
+}
+
+std::unique_ptr<RenderDevice> RenderDevice::CreateHeadless(int width, int height) {
+  std::unique_ptr<RenderDevice> d(new RenderDevice());
+  d->Resize(width, height);
+  if (!d->_renderer) return nullptr;
+  d->InitCaches();
+  return d;
+}
+
+void RenderDevice::InitCaches() {
+  SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
+  _textures = std::make_unique<TextureCache>(*this);
+  _fonts = std::make_unique<FontCache>(*this);
+  SurfacePtr white(SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32, SDL_PIXELFORMAT_RGBA32));
+  SDL_FillRect(white.get(), nullptr, 0xFFFFFFFFu);
+  _white = Texture::FromSurface(*this, white.get(), "<white>");
+  _previousMain = g_main;
+  g_main = this;
+}
+
+RenderDevice::~RenderDevice() {
+  if (g_main == this) g_main = _previousMain;
+  _white.reset();
+  _textures.reset();
+  _fonts.reset();
+  _lifetime.reset();  // textures still held elsewhere stop touching the renderer
+  if (_renderer) SDL_DestroyRenderer(_renderer);
+  if (_surface) SDL_FreeSurface(_surface);
+  if (_window) SDL_DestroyWindow(_window);
+}
+
+void RenderDevice::SyncScreen() { Screen::SetSize(_width, _height); }
+
+void RenderDevice::HandleResize() {
+  if (_window) {
+    int w = 0, h = 0;
+    if (SDL_GetRendererOutputSize(_renderer, &w, &h) != 0) SDL_GetWindowSize(_window, &w, &h);
+    _width = w;
+    _height = h;
+  }
+  SyncScreen();
+}
+
+void RenderDevice::Resize(int width, int height) {
+  width = width > 0 ? width : 1;
+  height = height > 0 ? height : 1;
+  if (_window) {
+    SDL_SetWindowSize(_window, width, height);
+    HandleResize();
+    return;
+  }
+  if (_renderer) {
+    // The software renderer is bound to its surface and its textures to the renderer.
+    LogError("RenderDevice::Resize: a headless device keeps its size; create a new one");
+    return;
+  }
+  _surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (_surface) _renderer = SDL_CreateSoftwareRenderer(_surface);
+  if (!_renderer) {
+    LogError(std::string("RenderDevice::CreateHeadless: ") + SDL_GetError());
+    return;
+  }
+  _width = width;
+  _height = height;
+  SyncScreen();
+}
+
+void RenderDevice::Clear(const glm::vec4& c) {
+  SDL_RenderSetViewport(_renderer, nullptr);
+  SDL_RenderSetClipRect(_renderer, nullptr);
+  auto b = [](float v) { return static_cast<Uint8>(glm::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
+  SDL_SetRenderDrawColor(_renderer, b(c.r), b(c.g), b(c.b), b(c.a));
+  SDL_RenderClear(_renderer);
+}
+
+void RenderDevice::Present() {
+  if (_window) SDL_RenderPresent(_renderer);
+  else SDL_RenderFlush(_renderer);
+}
+
+SurfacePtr RenderDevice::Capture() const {
+  SDL_RenderFlush(_renderer);
+  SurfacePtr out(SDL_CreateRGBSurfaceWithFormat(0, _width, _height, 32, SDL_PIXELFORMAT_RGBA32));
+  if (!out) return nullptr;
+  // Read the whole output, whatever viewport the last camera left set.
+  SDL_Rect viewport;
+  SDL_RenderGetViewport(_renderer, &viewport);
+  SDL_RenderSetViewport(_renderer, nullptr);
+  const int rc = SDL_RenderReadPixels(_renderer, nullptr, SDL_PIXELFORMAT_RGBA32, out->pixels, out->pitch);
+  SDL_RenderSetViewport(_renderer, &viewport);
+  if (rc != 0) {
+    LogError(std::string("RenderDevice::Capture: ") + SDL_GetError());
+    return nullptr;
+  }
+  return out;
+}
+
+bool RenderDevice::SaveScreenshot(const std::string& path) const {
+  SurfacePtr frame = Capture();
+  if (!frame) return false;
+  if (IMG_SavePNG(frame.get(), path.c_str()) != 0) {
+    LogError("RenderDevice::SaveScreenshot: '" + path + "': " + IMG_GetError());
+    return false;
+  }
+  return true;
+}
+
+void RenderDevice::SetResourcesRoot(const std::string& root) { _resourcesRoot = root; }
+
+}  // namespace engine

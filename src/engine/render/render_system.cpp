@@ -1,0 +1,189 @@
+#include "engine/render/render_system.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/log.h"
+#include "engine/render/camera.h"
+#include "engine/render/renderer.h"
+#include "engine/scene_object.h"
+#include "engine/ui/widget.h"
+#include "engine/ui/widget_panel.h"
+
+namespace engine {
+
+RenderSystem* RenderSystem::Of(const Scene* scene) { return scene ? scene->GetSystem<RenderSystem>() : nullptr; }
+
+void RenderSystem::OnRender() {
+  if (Scene* s = Scene::Current()) Render(*s);
+}
+
+void RenderSystem::OnRendered() {
+  if (!_drewThisFrame) return;
+  _drewThisFrame = false;
+  Rendered.Raise();
+}
+
+std::optional<PixelRect> RenderSystem::PanelClipRect(const WidgetPanel& panel, const Camera& camera) {
+  std::optional<PixelRect> parent;
+  if (const WidgetPanel* up = panel.ParentPanel()) parent = PanelClipRect(*up, camera);
+  if (panel.Clipping() == PanelClipping::None || !panel.Owner()) return parent;
+  const glm::vec2 c = panel.ClipCenter(), h = panel.ClipSize() * 0.5f;
+  const SceneObject* o = panel.Owner();
+  glm::vec2 lo(1e30f), hi(-1e30f);
+  for (glm::vec2 corner : {c - h, glm::vec2(c.x - h.x, c.y + h.y), c + h, glm::vec2(c.x + h.x, c.y - h.y)}) {
+    const glm::vec3 s = camera.WorldToScreen(o->TransformPoint({corner, 0.0f}));
+    lo = glm::min(lo, glm::vec2(s));
+    hi = glm::max(hi, glm::vec2(s));
+  }
+  if (parent) {
+    lo = glm::max(lo, glm::vec2(parent->x, parent->y));
+    hi = glm::min(hi, glm::vec2(parent->x + parent->width, parent->y + parent->height));
+  }
+  return PixelRect{lo.x, lo.y, std::max(hi.x - lo.x, 0.0f), std::max(hi.y - lo.y, 0.0f)};
+}
+
+const RenderSystem::PanelInfo& RenderSystem::InfoFor(const WidgetPanel* panel, const Camera& camera,
+                                                     const PixelRect& viewport) {
+  auto it = _panelInfo.find(panel);
+  if (it != _panelInfo.end()) return it->second;
+  PanelInfo info;
+  if (panel) {
+    info.alpha = panel->FinalAlpha();
+    if (auto r = PanelClipRect(*panel, camera)) {
+      // Screen pixels (y up) to viewport pixels (y down); edges rounded so neighbours tile.
+      const long x0 = std::lround(r->x - viewport.x), x1 = std::lround(r->x + r->width - viewport.x);
+      const long top = std::lround(viewport.y + viewport.height - (r->y + r->height));
+      const long bottom = std::lround(viewport.y + viewport.height - r->y);
+      SDL_Rect rect{static_cast<int>(x0), static_cast<int>(top), static_cast<int>(x1 - x0),
+                    static_cast<int>(bottom - top)};
+      info.hidden = rect.w <= 0 || rect.h <= 0;
+      info.clip = rect;
+    }
+  }
+  return _panelInfo.emplace(panel, info).first->second;
+}
+
+void RenderSystem::Render(Scene& scene) {
+  SDL_Renderer* r = _device.Native();
+  if (!r) return;
+  _records.clear();
+  _batch.Stats() = DrawStats{};
+  _device.Clear(_background);
+
+  _cameras.clear();
+  _renderers.clear();
+  _widgets.clear();
+  scene.Root()->Visit([this](SceneObject& o) {
+    if (!o.ActiveInHierarchy()) return false;
+    for (size_t i = 0; i < o.ComponentCount(); ++i) {
+      Component* c = o.ComponentAt(i);
+      if (!c->IsActiveAndEnabled()) continue;
+      if (auto* w = dynamic_cast<Widget*>(c)) _widgets.push_back(w);
+      else if (auto* rd = dynamic_cast<Renderer*>(c)) _renderers.push_back(rd);
+      else if (auto* cam = dynamic_cast<Camera*>(c)) _cameras.push_back(cam);
+    }
+    return true;
+  });
+  std::stable_sort(_cameras.begin(), _cameras.end(), [](const Camera* a, const Camera* b) {
+    if (a->Depth() != b->Depth()) return a->Depth() < b->Depth();
+    return a->CreationIndex() < b->CreationIndex();
+  });
+  for (Camera* cam : _cameras) DrawCamera(*cam);
+
+  SDL_RenderSetViewport(r, nullptr);
+  SDL_RenderSetClipRect(r, nullptr);
+  _debug.Draw(_device);
+  for (const auto& path : _screenshotPaths) _device.SaveScreenshot(path);
+  _screenshotPaths.clear();
+  if (_autoPresent) _device.Present();
+  _lastStats = _batch.Stats();
+  ++_framesRendered;
+  _drewThisFrame = true;
+}
+
+void RenderSystem::DrawCamera(const Camera& camera) {
+  SDL_Renderer* r = _device.Native();
+  const PixelRect vp = camera.PixelViewport();
+  const int screenH = _device.Height();
+  SDL_Rect sdlVp{static_cast<int>(std::lround(vp.x)), static_cast<int>(std::lround(screenH - vp.y - vp.height)),
+                 static_cast<int>(std::lround(vp.width)), static_cast<int>(std::lround(vp.height))};
+  if (sdlVp.w <= 0 || sdlVp.h <= 0) return;
+  SDL_RenderSetViewport(r, &sdlVp);
+  SDL_RenderSetClipRect(r, nullptr);
+  if (camera.Clear() == CameraClear::SolidColor) {
+    const glm::vec4 c = glm::clamp(camera.ClearColor(), 0.0f, 1.0f) * 255.0f;
+    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(r, Uint8(c.r + 0.5f), Uint8(c.g + 0.5f), Uint8(c.b + 0.5f), Uint8(c.a + 0.5f));
+    SDL_RenderFillRect(r, nullptr);
+    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+  }
+  const glm::mat4 view = camera.ViewMatrix();
+  _batch.Begin(r, camera.ProjectionMatrix() * view, {float(sdlVp.w), float(sdlVp.h)},
+               camera.Projection() == ProjectionType::Perspective);
+
+  auto record = [&](const Component* source, const DrawQuad& q, float alpha, const std::optional<SDL_Rect>& clip) {
+    if (!_recording) return;
+    _records.push_back({source, &camera, clip, glm::vec4(glm::vec3(q.color), q.color.a * alpha), _batch.LastProjected()});
+  };
+
+  // ---- renderers
+  struct RendererEntry {
+    Renderer* renderer;
+    float distance;
+  };
+  std::vector<RendererEntry> renderers;
+  for (Renderer* rd : _renderers) {
+    if (!camera.SeesLayer(rd->Owner()->Layer())) continue;
+    renderers.push_back({rd, -(view * glm::vec4(rd->Owner()->Position(), 1.0f)).z});
+  }
+  std::stable_sort(renderers.begin(), renderers.end(), [](const RendererEntry& a, const RendererEntry& b) {
+    if (a.renderer->SortingOrder() != b.renderer->SortingOrder())
+      return a.renderer->SortingOrder() < b.renderer->SortingOrder();
+    if (a.distance != b.distance) return a.distance > b.distance;
+    return a.renderer->CreationIndex() < b.renderer->CreationIndex();
+  });
+  for (const auto& e : renderers) {
+    _quads.clear();
+    e.renderer->BuildDrawQuads(_quads, _device);
+    const glm::mat4& m = e.renderer->Owner()->LocalToWorld();
+    for (const auto& q : _quads)
+      if (_batch.Add(m, q, 1.0f, e.renderer->CullsBackFaces())) record(e.renderer, q, 1.0f, std::nullopt);
+  }
+
+  // ---- widgets
+  _panelInfo.clear();
+  struct WidgetEntry {
+    Widget* widget;
+    const WidgetPanel* panel;
+  };
+  std::vector<WidgetEntry> widgets;
+  widgets.reserve(_widgets.size());
+  for (Widget* w : _widgets)
+    if (camera.SeesLayer(w->Owner()->Layer())) widgets.push_back({w, w->Panel()});
+  std::stable_sort(widgets.begin(), widgets.end(), [](const WidgetEntry& a, const WidgetEntry& b) {
+    const int pa = a.panel ? a.panel->Depth() : 0, pb = b.panel ? b.panel->Depth() : 0;
+    if (pa != pb) return pa < pb;
+    const uint64_t ca = a.panel ? a.panel->CreationIndex() : 0, cb = b.panel ? b.panel->CreationIndex() : 0;
+    if (ca != cb) return ca < cb;
+    if (a.widget->Depth() != b.widget->Depth()) return a.widget->Depth() < b.widget->Depth();
+    return a.widget->CreationIndex() < b.widget->CreationIndex();
+  });
+  for (const auto& e : widgets) {
+    const PanelInfo& info = InfoFor(e.panel, camera, vp);
+    if (info.hidden || info.alpha <= 0.0f) continue;
+    _quads.clear();
+    e.widget->BuildDrawQuads(_quads, _device);
+    e.widget->ClearChanged();
+    if (_quads.empty()) continue;
+    _batch.SetClip(info.clip);
+    const glm::mat4& m = e.widget->Owner()->LocalToWorld();
+    for (const auto& q : _quads)
+      if (_batch.Add(m, q, info.alpha, e.widget->CullsBackFace())) record(e.widget, q, info.alpha, info.clip);
+  }
+  _batch.Flush();
+  for (auto& [panel, info] : _panelInfo)
+    if (panel) const_cast<WidgetPanel*>(panel)->ClearDirty();
+}
+
+}  // namespace engine

@@ -1,0 +1,71 @@
+#include "engine/render/texture.h"
+
+#include "engine/log.h"
+
+namespace engine {
+
+SurfacePtr ConvertToRgba(SDL_Surface* surface) {
+  if (!surface) return nullptr;
+  return SurfacePtr(SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0));
+}
+
+void MakeGreyscale(SDL_Surface* rgba) {
+  if (!rgba || rgba->format->format != SDL_PIXELFORMAT_RGBA32) return;
+  SDL_LockSurface(rgba);
+  for (int y = 0; y < rgba->h; ++y) {
+    auto* row = static_cast<Uint8*>(rgba->pixels) + y * rgba->pitch;
+    for (int x = 0; x < rgba->w; ++x) {
+      Uint8* p = row + x * 4;  // RGBA32 is byte order R, G, B, A on every platform
+      const int lum = (p[0] * 77 + p[1] * 150 + p[2] * 29) >> 8;
+      p[0] = p[1] = p[2] = static_cast<Uint8>(lum);
+    }
+  }
+  SDL_UnlockSurface(rgba);
+}
+
+std::shared_ptr<Texture> Texture::FromSurface(RenderDevice& device, SDL_Surface* surface, std::string name,
+                                              SourceFn source) {
+  SDL_Renderer* renderer = device.Native();
+  if (!renderer || !surface) {
+    LogError("Texture::FromSurface: no renderer or no pixels for '" + name + "'");
+    return nullptr;
+  }
+  SDL_Texture* t = SDL_CreateTextureFromSurface(renderer, surface);
+  if (!t) {
+    LogError("Texture::FromSurface: '" + name + "': " + SDL_GetError());
+    return nullptr;
+  }
+  SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+  std::shared_ptr<Texture> tex(new Texture());
+  tex->_device = &device;
+  tex->_deviceAlive = device.Lifetime();
+  tex->_texture = t;
+  tex->_width = surface->w;
+  tex->_height = surface->h;
+  tex->_name = std::move(name);
+  tex->_source = std::move(source);
+  return tex;
+}
+
+Texture::~Texture() {
+  if (_texture && !_deviceAlive.expired()) SDL_DestroyTexture(_texture);
+}
+
+std::shared_ptr<Texture> Texture::Greyscale() {
+  if (_grey) return _grey;
+  if (_deviceAlive.expired()) return nullptr;
+  if (!_source) {
+    LogError("Texture::Greyscale: '" + _name + "' cannot be rebuilt");
+    return nullptr;
+  }
+  SurfacePtr rgba = ConvertToRgba(_source().get());
+  if (!rgba) {
+    LogError("Texture::Greyscale: '" + _name + "' could not be reloaded");
+    return nullptr;
+  }
+  MakeGreyscale(rgba.get());
+  _grey = FromSurface(*_device, rgba.get(), _name + "#grey");
+  return _grey;
+}
+
+}  // namespace engine

@@ -1,0 +1,56 @@
+#pragma once
+// A picture on the GPU (or in the software renderer). Shared by everything that shows it; the
+// cache keeps one per path. A texture remembers how to rebuild its pixels so that derived looks
+// (greyscale) can be made on demand without keeping a CPU copy.
+#include <functional>
+#include <memory>
+#include <string>
+
+#include <SDL.h>
+
+#include "engine/render/render_device.h"
+
+namespace engine {
+
+class Texture {
+ public:
+  using SourceFn = std::function<SurfacePtr()>;
+
+  // Uploads the surface (any format); null (and a log line) on failure.
+  static std::shared_ptr<Texture> FromSurface(RenderDevice& device, SDL_Surface* surface, std::string name,
+                                              SourceFn source = {});
+  ~Texture();
+  Texture(const Texture&) = delete;
+  Texture& operator=(const Texture&) = delete;
+
+  // Null once the device that made it is gone (SDL frees its textures with the renderer).
+  SDL_Texture* Native() const { return _deviceAlive.expired() ? nullptr : _texture; }
+  int Width() const { return _width; }
+  int Height() const { return _height; }
+  // The path it was loaded from (or a descriptive name for made textures).
+  const std::string& Name() const { return _name; }
+
+  // The same picture in grey (luminance), made on first use; null when the pixels cannot be rebuilt.
+  std::shared_ptr<Texture> Greyscale();
+  bool CanRebuild() const { return static_cast<bool>(_source); }
+
+ private:
+  Texture() = default;
+  RenderDevice* _device = nullptr;
+  std::weak_ptr<void> _deviceAlive;
+  SDL_Texture* _texture = nullptr;
+  int _width = 0;
+  int _height = 0;
+  std::string _name;
+  SourceFn _source;
+  std::shared_ptr<Texture> _grey;
+};
+
+using TexturePtr = std::shared_ptr<Texture>;
+
+// Converts to RGBA32 (a new surface), or null.
+SurfacePtr ConvertToRgba(SDL_Surface* surface);
+// Replaces each pixel's colour by its luminance, in place (RGBA32 surfaces).
+void MakeGreyscale(SDL_Surface* rgba);
+
+}  // namespace engine

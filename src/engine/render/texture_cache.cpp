@@ -1,0 +1,152 @@
+#include "engine/render/texture_cache.h"
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+
+#include <SDL_image.h>
+
+#include "engine/log.h"
+#include "engine/render/atlas.h"
+
+namespace engine {
+namespace fs = std::filesystem;
+
+namespace {
+std::string Lower(std::string s) {
+  std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return s;
+}
+bool IsPictureExtension(const std::string& ext) {
+  static const char* known[] = {".png", ".svg", ".jpg", ".jpeg", ".bmp", ".webp", ".tga"};
+  const std::string e = Lower(ext);
+  return std::any_of(std::begin(known), std::end(known), [&](const char* k) { return e == k; });
+}
+}  // namespace
+
+SurfacePtr DecodePicture(const std::string& file, glm::ivec2 svgSize) {
+  if (Lower(fs::path(file).extension().string()) == ".svg") {
+    SDL_RWops* rw = SDL_RWFromFile(file.c_str(), "rb");
+    if (!rw) return nullptr;
+    SurfacePtr s(IMG_LoadSizedSVG_RW(rw, std::max(svgSize.x, 0), std::max(svgSize.y, 0)));
+    SDL_RWclose(rw);
+    return s;
+  }
+  return SurfacePtr(IMG_Load(file.c_str()));
+}
+
+TextureCache::~TextureCache() = default;
+
+std::string TextureCache::Key(const std::string& path, glm::ivec2 size) {
+  return path + "@" + std::to_string(size.x) + "x" + std::to_string(size.y);
+}
+
+std::string TextureCache::PathInRoot(const std::string& path) const {
+  if (path.empty()) return path;
+  const fs::path p(path);
+  if (p.is_absolute() || _device.ResourcesRoot().empty()) return path;
+  return (fs::path(_device.ResourcesRoot()) / p).string();
+}
+
+std::string TextureCache::Resolve(const std::string& path) const {
+  if (path.empty()) return {};
+  const std::string full = PathInRoot(path);
+  std::vector<std::string> candidates;
+  if (IsPictureExtension(fs::path(full).extension().string())) candidates.push_back(full);
+  candidates.push_back(full + ".png");
+  candidates.push_back(full + ".svg");
+  candidates.push_back(full);
+  std::error_code ec;
+  for (const auto& c : candidates)
+    if (fs::is_regular_file(c, ec)) return c;
+  return {};
+}
+
+SurfacePtr TextureCache::LoadSurface(const std::string& path, glm::ivec2 svgSize) const {
+  const std::string file = Resolve(path);
+  if (file.empty()) {
+    LogError("TextureCache::Load: no picture at '" + path + "'");
+    return nullptr;
+  }
+  SurfacePtr s = DecodePicture(file, svgSize);
+  if (!s) LogError("TextureCache::Load: cannot decode '" + file + "': " + IMG_GetError());
+  return s;
+}
+
+TexturePtr TextureCache::Find(const std::string& path, glm::ivec2 svgSize) const {
+  auto it = _textures.find(Key(path, svgSize));
+  return it == _textures.end() ? nullptr : it->second;
+}
+
+TexturePtr TextureCache::Load(const std::string& path, glm::ivec2 svgSize) {
+  const std::string key = Key(path, svgSize);
+  if (auto it = _textures.find(key); it != _textures.end()) {
+    ++_hits;
+    return it->second;
+  }
+  ++_misses;
+  SurfacePtr surface = LoadSurface(path, svgSize);
+  if (!surface) return nullptr;
+  const std::string file = Resolve(path);
+  TexturePtr t = Texture::FromSurface(_device, surface.get(), path,
+                                      [file, svgSize] { return DecodePicture(file, svgSize); });
+  if (!t) return nullptr;
+  _textures[key] = t;
+  _keyPaths[key] = path;
+  return t;
+}
+
+bool TextureCache::Unload(const std::string& path) {
+  bool any = _atlases.erase(path) > 0;
+  for (auto it = _keyPaths.begin(); it != _keyPaths.end();) {
+    if (it->second == path) {
+      _textures.erase(it->first);
+      it = _keyPaths.erase(it);
+      any = true;
+    } else {
+      ++it;
+    }
+  }
+  return any;
+}
+
+size_t TextureCache::UnloadUnused() {
+  size_t n = 0;
+  for (auto it = _atlases.begin(); it != _atlases.end();) {
+    if (it->second.use_count() == 1) {
+      it = _atlases.erase(it);
+      ++n;
+    } else {
+      ++it;
+    }
+  }
+  for (auto it = _textures.begin(); it != _textures.end();) {
+    if (it->second.use_count() == 1) {
+      _keyPaths.erase(it->first);
+      it = _textures.erase(it);
+      ++n;
+    } else {
+      ++it;
+    }
+  }
+  return n;
+}
+
+void TextureCache::Clear() {
+  _atlases.clear();
+  _textures.clear();
+  _keyPaths.clear();
+}
+
+std::shared_ptr<Atlas> TextureCache::LoadAtlas(const std::string& path) {
+  if (auto it = _atlases.find(path); it != _atlases.end()) {
+    ++_hits;
+    return it->second;
+  }
+  ++_misses;
+  auto atlas = Atlas::Load(*this, path);
+  if (atlas) _atlases[path] = atlas;
+  return atlas;
+}
+
+}  // namespace engine

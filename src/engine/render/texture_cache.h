@@ -1,0 +1,67 @@
+#pragma once
+// Pictures by path, loaded once. Paths are relative to the device's resources root (absolute
+// paths are taken as given). A path without an extension is tried as ".png", then ".svg", then
+// as given, so content can switch formats without touching the scenes. SVGs are rendered at a
+// requested pixel size; each size is its own entry.
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/render/render_device.h"
+#include "engine/render/texture.h"
+
+namespace engine {
+
+class Atlas;
+
+class TextureCache {
+ public:
+  explicit TextureCache(RenderDevice& device) : _device(device) {}
+  ~TextureCache();
+
+  // svgSize: pixel size for vector pictures; {0, 0} is the picture's own size, one zero side keeps
+  // the aspect ratio, and with both sides given the picture fits inside them (aspect kept).
+  // Ignored for bitmaps. Null (and a log line) when nothing loads.
+  TexturePtr Load(const std::string& path, glm::ivec2 svgSize = {0, 0});
+  // Only what is cached; never touches the disk.
+  TexturePtr Find(const std::string& path, glm::ivec2 svgSize = {0, 0}) const;
+  // Forgets every size of the path (and atlases of that path); holders keep their pictures.
+  bool Unload(const std::string& path);
+  // Forgets what nothing outside the cache holds any more.
+  size_t UnloadUnused();
+  void Clear();
+  size_t Count() const { return _textures.size(); }
+  uint64_t Hits() const { return _hits; }
+  uint64_t Misses() const { return _misses; }
+
+  // The file a path names (extension search applied), or empty when none exists.
+  std::string Resolve(const std::string& path) const;
+  // Decodes without caching or uploading (atlas packing, greyscale rebuilds).
+  SurfacePtr LoadSurface(const std::string& path, glm::ivec2 svgSize = {0, 0}) const;
+
+  // The path joined to the resources root (absolute paths unchanged); no extension search.
+  std::string PathInRoot(const std::string& path) const;
+
+  // Atlases by the path of their JSON description (see docs/atlas_format.md), loaded once.
+  std::shared_ptr<Atlas> LoadAtlas(const std::string& path);
+
+  RenderDevice& Device() { return _device; }
+
+ private:
+  static std::string Key(const std::string& path, glm::ivec2 size);
+
+  RenderDevice& _device;
+  std::unordered_map<std::string, TexturePtr> _textures;
+  std::unordered_map<std::string, std::string> _keyPaths;  // key -> requested path
+  std::unordered_map<std::string, std::shared_ptr<Atlas>> _atlases;
+  uint64_t _hits = 0;
+  uint64_t _misses = 0;
+};
+
+// Decodes a file by its extension: SVG at a size (see TextureCache::Load), else any bitmap.
+SurfacePtr DecodePicture(const std::string& file, glm::ivec2 svgSize = {0, 0});
+
+}  // namespace engine

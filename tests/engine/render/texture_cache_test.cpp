@@ -1,0 +1,132 @@
+#include <cstring>
+
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include "engine/log.h"
+#include "engine/render/texture_cache.h"
+#include "render_test_util.h"
+
+namespace engine::test {
+namespace {
+
+class TextureCacheTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    device = RenderDevice::CreateHeadless(64, 64);
+    ASSERT_TRUE(device);
+    device->SetResourcesRoot(dir.Path().string());
+    std::filesystem::create_directories(dir.Path() / "Images");
+    WritePng(dir.File("Images/red.png"), 8, 4, {255, 0, 0, 255});
+    WriteSvg(dir.File("Images/blue.svg"), 40, 20, "#0000ff");
+    // Both formats under one name: the bitmap wins.
+    WritePng(dir.File("Images/both.png"), 3, 3, {0, 255, 0, 255});
+    WriteSvg(dir.File("Images/both.svg"), 50, 50, "#00ff00");
+  }
+  TempDir dir;
+  std::unique_ptr<RenderDevice> device;
+};
+
+TEST_F(TextureCacheTest, ResolvesNamesWithoutExtensionPngFirstThenSvgThenAsGiven) {
+  TextureCache& cache = device->Textures();
+  struct Case {
+    std::string path;
+    int width;
+  } cases[] = {{"Images/red", 8}, {"Images/blue", 40}, {"Images/both", 3}, {"Images/both.svg", 50},
+               {"Images/red.png", 8}, {dir.File("Images/red"), 8}};
+  for (const auto& c : cases) {
+    TexturePtr t = cache.Load(c.path);
+    ASSERT_TRUE(t) << c.path;
+    EXPECT_EQ(t->Width(), c.width) << c.path;
+  }
+}
+
+TEST_F(TextureCacheTest, SecondLoadIsACacheHitAndUnloadForgetsWithoutBreakingHolders) {
+  TextureCache& cache = device->Textures();
+  TexturePtr first = cache.Load("Images/red");
+  TexturePtr again = cache.Load("Images/red");
+  EXPECT_EQ(first.get(), again.get());
+  EXPECT_EQ(cache.Hits(), 1u);
+  EXPECT_EQ(cache.Misses(), 1u);
+
+  EXPECT_TRUE(cache.Unload("Images/red"));
+  EXPECT_FALSE(cache.Find("Images/red"));
+  EXPECT_NE(first->Native(), nullptr) << "a holder keeps its texture after unload";
+  TexturePtr reloaded = cache.Load("Images/red");
+  EXPECT_NE(reloaded.get(), first.get());
+  EXPECT_FALSE(cache.Unload("Images/never-loaded"));
+}
+
+TEST_F(TextureCacheTest, UnloadUnusedDropsOnlyWhatNobodyHolds) {
+  TextureCache& cache = device->Textures();
+  TexturePtr held = cache.Load("Images/red");
+  cache.Load("Images/blue");
+  EXPECT_EQ(cache.UnloadUnused(), 1u);
+  EXPECT_TRUE(cache.Find("Images/red"));
+  EXPECT_FALSE(cache.Find("Images/blue"));
+}
+
+TEST_F(TextureCacheTest, SvgRendersAtTheRequestedSizeEachSizeCachedApart) {
+  // The picture fits inside the requested box with its aspect kept.
+  TextureCache& cache = device->Textures();
+  struct Case {
+    glm::ivec2 request, expect;
+  } cases[] = {{{0, 0}, {40, 20}}, {{80, 0}, {80, 40}}, {{0, 10}, {20, 10}}, {{64, 64}, {64, 32}}};
+  for (const auto& c : cases) {
+    TexturePtr t = cache.Load("Images/blue", c.request);
+    ASSERT_TRUE(t);
+    EXPECT_EQ(glm::ivec2(t->Width(), t->Height()), c.expect) << c.request.x << "x" << c.request.y;
+  }
+  EXPECT_EQ(cache.Count(), 4u);
+  EXPECT_TRUE(cache.Unload("Images/blue"));
+  EXPECT_EQ(cache.Count(), 0u) << "unload forgets every size";
+}
+
+TEST_F(TextureCacheTest, MissingPictureLogsAndReturnsNull) {
+  LogCapture log;
+  EXPECT_FALSE(device->Textures().Load("Images/nothing"));
+  EXPECT_TRUE(log.Contains("Images/nothing"));
+}
+
+TEST_F(TextureCacheTest, TexturesOutlivingTheirDeviceAreHarmless) {
+  TexturePtr t = device->Textures().Load("Images/red");
+  device.reset();
+  EXPECT_EQ(t->Native(), nullptr);
+  EXPECT_FALSE(t->Greyscale());
+}  // destroying t here must not touch the freed renderer (ASan would report it)
+
+TEST(RenderDeviceTest, HeadlessDeviceSetsTheScreenAndDrawsDeterministically) {
+  auto device = RenderDevice::CreateHeadless(200, 150);
+  ASSERT_TRUE(device);
+  EXPECT_EQ(Screen::Width(), 200);
+  EXPECT_EQ(Screen::Height(), 150);
+  auto draw = [&] {
+    device->Clear({0.1f, 0.2f, 0.3f, 1});
+    SDL_Vertex v[3] = {{{10, 10}, {255, 0, 0, 255}, {0, 0}},
+                       {{190, 20}, {255, 0, 0, 128}, {0, 0}},
+                       {{100, 140}, {255, 0, 0, 255}, {0, 0}}};
+    SDL_RenderGeometry(device->Native(), nullptr, v, 3, nullptr, 0);
+    return device->Capture();
+  };
+  SurfacePtr a = draw(), b = draw();
+  ASSERT_TRUE(a && b);
+  ASSERT_EQ(a->pitch, b->pitch);
+  EXPECT_EQ(0, std::memcmp(a->pixels, b->pixels, size_t(a->pitch) * a->h));
+  EXPECT_TRUE(Near(PixelAt(a.get(), 2, 2), {26, 51, 77, 255}, 1));
+}
+
+TEST(RenderDeviceTest, ScreenshotWritesThePixelsOfTheFrame) {
+  TempDir dir;
+  auto device = RenderDevice::CreateHeadless(40, 30);
+  device->Clear({0, 1, 0, 1});
+  const std::string path = dir.File("shot.png");
+  ASSERT_TRUE(device->SaveScreenshot(path));
+  SurfacePtr back(IMG_Load(path.c_str()));
+  ASSERT_TRUE(back);
+  EXPECT_EQ(back->w, 40);
+  EXPECT_EQ(back->h, 30);
+  EXPECT_TRUE(Near(PixelAt(back.get(), 20, 15), {0, 255, 0, 255}, 0));
+}
+
+}  // namespace
+}  // namespace engine::test

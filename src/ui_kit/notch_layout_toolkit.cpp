@@ -1,5 +1,6 @@
 #include "ui_kit/notch_layout_toolkit.h"
 
+#include "engine/render/camera.h"
 #include "engine/scene_object.h"
 #include "engine/screen.h"
 

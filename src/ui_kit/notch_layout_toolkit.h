@@ -3,8 +3,11 @@
 // pixels further in.
 #include "engine/component.h"
 #include "engine/handle.h"
-#include "engine/render/camera.h"
 #include "engine/ui/widget.h"
+
+namespace engine {
+class Camera;
+}
 
 class NotchLayoutToolkit : public engine::Component {
  public:

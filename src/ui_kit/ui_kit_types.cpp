@@ -1,5 +1,6 @@
 #include "ui_kit/ui_kit_types.h"
 
+#include "engine/render/camera.h"
 #include "engine/serialize/type_registry.h"
 #include "ui_kit/notch_layout_toolkit.h"
 #include "ui_kit/orientation_manager.h"

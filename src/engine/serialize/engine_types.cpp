@@ -5,6 +5,8 @@
 #include "engine/audio/audio_system.h"
 #include "engine/scene.h"
 #include "engine/serialize/type_registry.h"
+#include "engine/ui/touch_box.h"
+#include "engine/ui/ui_sprite.h"
 #include "engine/ui/widget.h"
 #include "engine/ui/widget_panel.h"
 
@@ -46,6 +48,25 @@ void RegisterWidgetPanel(TypeRegistry& r) {
       .Field("ClipSize", &WidgetPanel::ClipSize, [](WidgetPanel& p, glm::vec2 s) { p.SetClipRegion(p.ClipCenter(), s); });
 }
 
+// The atlas is given at run time (loaded through the texture cache); templates name the sprite.
+void RegisterUiSprite(TypeRegistry& r) {
+  r.RegisterEnum<SpriteDrawType>("SpriteDrawType", {{"Simple", SpriteDrawType::Simple}, {"Sliced", SpriteDrawType::Sliced}});
+  r.RegisterComponent<UiSprite, Widget>("UiSprite")
+      .Field("SpriteName", &UiSprite::SpriteName, &UiSprite::SetSpriteName)
+      .Field("DrawType", &UiSprite::DrawType, &UiSprite::SetDrawType)
+      .Field("FlipX", &UiSprite::FlipX, [](UiSprite& s, bool x) { s.SetFlip(x, s.FlipY()); })
+      .Field("FlipY", &UiSprite::FlipY, [](UiSprite& s, bool y) { s.SetFlip(s.FlipX(), y); });
+}
+
+void RegisterTouchBox(TypeRegistry& r) {
+  r.RegisterComponent<TouchBox>("TouchBox")
+      .Field("Size", &TouchBox::Size, [](TouchBox& b, glm::vec3 s) { b.SetSize(s); })
+      .Field("Center", &TouchBox::Center, &TouchBox::SetCenter)
+      .Field("FitsWidget", &TouchBox::FitsWidget, &TouchBox::SetFitWidget)
+      .Field("SwallowsTouches", &TouchBox::SwallowsTouches, &TouchBox::SetSwallowTouches)
+      .Field("DragThreshold", &TouchBox::DragThreshold, &TouchBox::SetDragThreshold);
+}
+
 void RegisterAudioSource(TypeRegistry& r) {
   r.RegisterComponent<AudioSource>("AudioSource")
       .Field("Volume", &AudioSource::Volume, &AudioSource::SetVolume)
@@ -67,6 +88,8 @@ void RegisterEngineSceneTypes(TypeRegistry& r);
 void RegisterEngineTypes(TypeRegistry& r) {
   RegisterWidget(r);
   RegisterWidgetPanel(r);
+  RegisterUiSprite(r);
+  RegisterTouchBox(r);
   RegisterAudioSource(r);
   RegisterEngineSceneTypes(r);
 }

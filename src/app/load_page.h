@@ -1,0 +1,3 @@
+#pragma once
+// How a navigation reaches its page: sliding over, or through the loading page.
+enum class LoadPage { Scrolling = 0, LoadingPage = 1 };

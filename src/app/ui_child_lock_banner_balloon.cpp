@@ -1,0 +1,126 @@
+#include "app/ui_child_lock_banner_balloon.h"
+
+#include <memory>
+#include <string>
+
+#include "app/ui_button_lockable_base.h"
+#include "engine/log.h"
+#include "engine/scene.h"
+#include "engine/screen.h"
+#include "engine/ui/ui_root.h"
+#include "engine/ui/ui_sprite.h"
+#include "engine/ui/widget_panel.h"
+#include "timing/dispatcher_timer.h"
+#include "timing/double_animation.h"
+#include "timing/storyboard.h"
+
+namespace {
+constexpr float HideSeconds = 0.7f;
+}
+
+void UIChildLockBannerBalloon::Init() {
+  _panel = Owner()->GetComponent<engine::WidgetPanel>();
+  if (!_panel) {
+    engine::LogError("UIChildLockBannerBalloon.Init: the banner has no widget panel");
+    return;
+  }
+  _panel->SetAlpha(1.0f);
+  auto* timer = Owner()->AddComponent<DispatcherTimer>();
+  timer->Interval = TimeSpan::FromMilliseconds(MillisecondsBeforeHide);
+  timer->DestroyOnDisable = false;
+  engine::Handle<UIChildLockBannerBalloon> self(this);
+  timer->Tick += [self](engine::Component* sender) {
+    static_cast<DispatcherTimer*>(sender)->Stop();
+    if (self && self->_hideStoryboard) self->_hideStoryboard->Begin();
+  };
+  _timerBeforeHide = timer;
+}
+
+void UIChildLockBannerBalloon::DrawBanner(UIButtonLockableBase* button) {
+  engine::SceneObject* buttonObject = button->Owner();
+  Owner()->SetParent(buttonObject);
+
+  // The balloon keeps one size relative to the screen's width, whatever the button's scale.
+  const float rootScale = [&] {
+    if (auto* root = buttonObject->GetComponentInParent<engine::UiRoot>()) return root->Owner()->LocalScale().x;
+    return engine::Screen::UiRootScale();
+  }();
+  const float buttonScale = buttonObject->LossyScale().x;
+  const float scale = buttonScale != 0.0f && DefaultScreenSize.x != 0.0f
+                          ? engine::Screen::UiWidth() / DefaultScreenSize.x * DefaultLocalScale.x / buttonScale * rootScale
+                          : DefaultLocalScale.x;
+  Owner()->SetLocalScale(glm::vec3(scale));
+
+  _panel->SetDepth(engine::WidgetPanel::NextUnusedDepth());
+  _panel->SetAlpha(1.0f);
+
+  const glm::vec3 at = buttonObject->Position();
+  if (at.x >= 0.0f && at.y >= 0.0f) {
+    MakeRightTop();
+  } else if (at.x >= 0.0f) {
+    MakeRightBottom();
+  } else if (at.y >= 0.0f) {
+    MakeLeftTop();
+  } else {
+    MakeLeftBottom();
+  }
+
+  const glm::vec2 shift = button->ChildLockBannerShift;
+  glm::vec3 world(at.x, at.y, 0.0f);
+  if (auto* widget = buttonObject->GetComponent<engine::Widget>()) {
+    const auto c = widget->WorldCorners();
+    const float width = c[2].x - c[0].x, height = c[2].y - c[0].y;
+    world.x = c[0].x + width * (0.5f + shift.x);
+    world.y = _getYPosition(*widget) + height * shift.y;
+  }
+  Owner()->SetPosition(world);
+}
+
+void UIChildLockBannerBalloon::Orient(glm::vec3 banner, glm::vec3 text, bool anchorAtTop) {
+  Owner()->SetLocalEulerAngles(banner);
+  if (Background) Background->SetLocalEulerAngles(glm::vec3(0.0f));
+  if (Text) Text->SetLocalEulerAngles(text);
+  if (anchorAtTop) {
+    _getYPosition = [](const engine::Widget& w) { return w.WorldCorners()[1].y; };
+  } else {
+    _getYPosition = [](const engine::Widget& w) { return w.WorldCorners()[0].y; };
+  }
+}
+
+void UIChildLockBannerBalloon::MakeRightBottom() { Orient({0, 0, 180}, {0, 0, 180}, true); }
+void UIChildLockBannerBalloon::MakeLeftBottom() { Orient({180, 0, 0}, {180, 0, 0}, true); }
+void UIChildLockBannerBalloon::MakeLeftTop() { Orient({0, 0, 0}, {0, 0, 0}, false); }
+void UIChildLockBannerBalloon::MakeRightTop() { Orient({0, 180, 0}, {0, 180, 0}, false); }
+
+void UIChildLockBannerBalloon::SetSeconds(unsigned seconds) {
+  if (!Seconds) return;
+  Seconds->SetSpriteName(std::to_string(seconds));
+  Seconds->MakePixelPerfect();
+}
+
+void UIChildLockBannerBalloon::SetSuffix(unsigned seconds) {
+  if (!Suffix) return;
+  Suffix->SetSpriteName(seconds == 1 ? "singular_suffix" : "plural_suffix");
+  Suffix->MakePixelPerfect();
+}
+
+void UIChildLockBannerBalloon::CreateHideAnimation() {
+  if (_hideStoryboard) _hideStoryboard->Stop();
+  _panel->SetAlpha(1.0f);
+  if (_timerBeforeHide) _timerBeforeHide->Stop();
+  auto fade = std::make_shared<DoubleAnimation>();
+  fade->Duration = TimeSpan::FromSeconds(HideSeconds);
+  fade->From = 1.0f;
+  fade->To = 0.0f;
+  engine::Handle<engine::WidgetPanel> panel = _panel;
+  fade->Tick += [panel](float v) {
+    if (panel) panel->SetAlpha(v);
+  };
+  auto* board = Owner()->AddComponent<Storyboard>();
+  board->Children.push_back(fade);
+  engine::Handle<UIChildLockBannerBalloon> self(this);
+  board->Completed += [self](engine::Component*) {
+    if (self) self->KillBanner();
+  };
+  _hideStoryboard = board;
+}

@@ -1,0 +1,38 @@
+#pragma once
+// The toolkit's balloon: a widget panel with the digit sprite Seconds and the word sprite Suffix
+// ("second" / "seconds") on the Text object, over the Background.
+#include <functional>
+
+#include "app/ui_child_lock_banner_balloon_base.h"
+#include "engine/ui/ui_sprite.h"
+#include "engine/ui/widget_panel.h"
+
+class UIChildLockBannerBalloon : public UIChildLockBannerBalloonBase {
+ public:
+  const char* TypeName() const override { return "UIChildLockBannerBalloon"; }
+
+  engine::Handle<engine::UiSprite> Seconds;
+  engine::Handle<engine::UiSprite> Suffix;
+
+  void Init() override;
+  void DrawBanner(UIButtonLockableBase* button) override;
+  void SetSeconds(unsigned seconds) override;
+  void SetSuffix(unsigned seconds) override;
+  void MakeRightBottom() override;
+  void MakeLeftBottom() override;
+  void MakeLeftTop() override;
+  void MakeRightTop() override;
+  void CreateHideAnimation() override;
+
+  engine::WidgetPanel* Panel() const { return _panel.Get(); }
+
+ protected:
+  bool CanShow() const override { return static_cast<bool>(_panel); }
+
+ private:
+  void Orient(glm::vec3 banner, glm::vec3 text, bool anchorAtTop);
+
+  engine::Handle<engine::WidgetPanel> _panel;
+  // The world y the balloon's tip sits at, from the button's world corners (BL, TL, TR, BR).
+  std::function<float(const engine::Widget&)> _getYPosition;
+};

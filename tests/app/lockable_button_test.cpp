@@ -1,0 +1,349 @@
+// The child lock through the real touch path: scripted fingers -> dispatcher -> lockable buttons.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "app/child_lock_defaults.h"
+#include "app/ui_button_lockable.h"
+#include "app/ui_child_lock_banner_balloon.h"
+#include "button_fixture.h"
+#include "engine/log.h"
+#include "engine/ui/touch_box.h"
+#include "engine/ui/ui_root.h"
+
+using namespace engine;
+using namespace engine::testing;
+
+namespace {
+
+constexpr const char* BalloonJson = R"({"objects": [{
+  "name": "Balloon",
+  "components": [
+    {"type": "WidgetPanel"},
+    {"type": "UIChildLockBannerBalloon", "fields": {
+      "Background": {"$ref": "bg"}, "Text": {"$ref": "text"},
+      "Seconds": {"$ref": "sec"}, "Suffix": {"$ref": "suf"}}}],
+  "children": [
+    {"name": "Background", "id": "bg", "components": [{"type": "Widget", "fields": {"Width": 200, "Height": 120}}]},
+    {"name": "Text", "id": "text", "children": [
+      {"name": "Seconds", "components": [{"type": "UiSprite", "id": "sec"}]},
+      {"name": "Suffix", "components": [{"type": "UiSprite", "id": "suf"}]}]}]}]})";
+
+constexpr const char* NoPanelJson = R"({"objects": [{
+  "name": "Balloon",
+  "components": [{"type": "UIChildLockBannerBalloon"}],
+  "children": [{"name": "Art", "components": [{"type": "Widget"}]}]}]})";
+
+class ChildLock : public gametest::GameTouchFixture {
+ protected:
+  void SetUp() override {
+    balloon = templates.Write("balloon.json", BalloonJson);
+    ChildLockDefaults::SetChildLockTemplate(balloon);
+  }
+  void TearDown() override { ChildLockDefaults::SetChildLockTemplate({}); }
+
+  struct Button {
+    UIButtonLockable* button;
+    int clicks = 0;
+  };
+  // A locked button of 200 x 100 UI units at pos.
+  UIButtonLockable* Make(const std::string& name, glm::vec2 pos, int* clicks, bool lock = true) {
+    SceneObject* o = scene.CreateObject(name, ui);
+    o->SetLocalPosition({pos, 0});
+    o->AddComponent<Widget>()->SetSize(200, 100);
+    o->AddComponent<TouchBox>()->SetSize(glm::vec2(200, 100));
+    auto* b = o->AddComponent<UIButtonLockable>();
+    b->UseChildLock = lock;
+    b->Click += [clicks](Component*) { ++*clicks; };
+    return b;
+  }
+  // Presses now (next frame) and releases `seconds` later (never when negative); returns the
+  // press frame.
+  uint64_t Hold(const UIButtonLockable* b, double seconds, int finger = 0) {
+    const uint64_t press = NextFrame();
+    InputScript s;
+    s.Press(F(press), At(ScreenOf(b->Owner())), finger);
+    if (seconds >= 0) s.Release(F(press + static_cast<uint64_t>(std::lround(seconds * 60))), finger);
+    input->PlayScript(s);
+    return press;
+  }
+  // Ticks until `seconds` have passed since the press frame.
+  void At(uint64_t pressFrame, double seconds) {
+    const uint64_t target = pressFrame + static_cast<uint64_t>(std::lround(seconds * 60));
+    while (scene.Time().frameCount < target) scene.Tick(Dt);
+  }
+  using TouchFixture::At;
+  static UIChildLockBannerBalloon* Balloon() {
+    return dynamic_cast<UIChildLockBannerBalloon*>(UIButtonLockableBase::CurrentBanner());
+  }
+
+  TemplateRef balloon;
+};
+
+struct HoldCase {
+  double seconds;
+  int clicks;
+};
+
+class HoldLength : public ChildLock, public ::testing::WithParamInterface<HoldCase> {};
+
+TEST_P(HoldLength, OnlyAFullHoldClicksAndOnlyOnce) {
+  int clicks = 0;
+  UIButtonLockable* b = Make("Home", {0, 0}, &clicks);
+  const uint64_t press = Hold(b, GetParam().seconds);
+  At(press, GetParam().seconds + 3.5);
+  EXPECT_EQ(clicks, GetParam().clicks) << "held " << GetParam().seconds << " s";
+  EXPECT_EQ(UIButtonLockableBase::PressedButton(), nullptr);
+  EXPECT_EQ(UIButtonLockableBase::CurrentBanner(), nullptr) << "every banner is gone in the end";
+  EXPECT_EQ(b->Owner()->LocalScale(), glm::vec3(1.0f));
+}
+
+INSTANTIATE_TEST_SUITE_P(Holds, HoldLength,
+                         ::testing::Values(HoldCase{0.05, 0}, HoldCase{1.0, 0}, HoldCase{1.95, 0},
+                                           HoldCase{2.1, 1}, HoldCase{5.0, 1}));
+
+TEST_F(ChildLock, PlainTapOnAnUnlockedButtonClicks) {
+  int clicks = 0;
+  UIButtonLockable* b = Make("Free", {0, 0}, &clicks, false);
+  InputScript s;
+  s.Tap(F(NextFrame()), At(ScreenOf(b->Owner())));
+  Play(s);
+  EXPECT_EQ(clicks, 1);
+  EXPECT_EQ(UIButtonLockableBase::CurrentBanner(), nullptr);
+}
+
+TEST_F(ChildLock, BalloonCountsDownAtSevenHundredMillisecondSteps) {
+  int clicks = 0;
+  UIButtonLockable* b = Make("Home", {0, 0}, &clicks);
+  const uint64_t press = Hold(b, -1);
+  struct Step {
+    double at;
+    unsigned seconds;
+    const char* suffix;
+  } steps[] = {{0.05, 3, "plural_suffix"}, {0.66, 3, "plural_suffix"}, {0.76, 2, "plural_suffix"},
+               {1.38, 2, "plural_suffix"}, {1.48, 1, "singular_suffix"}, {1.95, 1, "singular_suffix"}};
+  for (const Step& s : steps) {
+    At(press, s.at);
+    UIChildLockBannerBalloon* banner = Balloon();
+    ASSERT_NE(banner, nullptr) << s.at;
+    EXPECT_EQ(banner->CurrentSeconds(), s.seconds) << s.at;
+    EXPECT_EQ(banner->Seconds->SpriteName(), std::to_string(s.seconds)) << s.at;
+    EXPECT_EQ(banner->Suffix->SpriteName(), s.suffix) << s.at;
+  }
+  EXPECT_NEAR(b->Owner()->LocalScale().x, 1.15f, 1e-4) << "zoomed in while held";
+  At(press, 2.1);
+  EXPECT_EQ(clicks, 1);
+  EXPECT_EQ(UIButtonLockableBase::CurrentBanner(), nullptr) << "the unlock removes the banner at once";
+  EXPECT_EQ(b->Owner()->LocalScale(), glm::vec3(1.0f));
+}
+
+TEST_F(ChildLock, EarlyReleaseZoomsOutThenFadesAfterTwoSeconds) {
+  int clicks = 0;
+  UIButtonLockable* b = Make("Home", {0, 0}, &clicks);
+  const uint64_t press = Hold(b, 0.5);
+  At(press, 0.8);
+  UIChildLockBannerBalloon* banner = Balloon();
+  ASSERT_NE(banner, nullptr);
+  EXPECT_EQ(banner->CurrentSeconds(), 3u) << "a release shows 3 again";
+  EXPECT_NEAR(b->Owner()->LocalScale().x, 1.0f, 1e-4) << "zoomed back out";
+  At(press, 2.45);
+  EXPECT_FLOAT_EQ(banner->Panel()->Alpha(), 1.0f) << "stays for 2 s after the release";
+  At(press, 2.9);
+  ASSERT_EQ(Balloon(), banner);
+  EXPECT_GT(banner->Panel()->Alpha(), 0.05f);
+  EXPECT_LT(banner->Panel()->Alpha(), 0.95f);
+  At(press, 3.35);
+  EXPECT_EQ(Balloon(), nullptr) << "faded in 0.7 s and destroyed";
+  EXPECT_EQ(clicks, 0);
+}
+
+TEST_F(ChildLock, PressDuringTheFadeRestartsTheSameBanner) {
+  int clicks = 0;
+  UIButtonLockable* b = Make("Home", {0, 0}, &clicks);
+  uint64_t press = Hold(b, 0.3);
+  At(press, 2.6);  // fading
+  UIChildLockBannerBalloon* banner = Balloon();
+  ASSERT_NE(banner, nullptr);
+  press = Hold(b, -1);
+  At(press, 0.1);
+  EXPECT_EQ(Balloon(), banner);
+  EXPECT_FLOAT_EQ(banner->Panel()->Alpha(), 1.0f);
+  At(press, 2.1);
+  EXPECT_EQ(clicks, 1);
+  EXPECT_EQ(b->Owner()->LocalScale(), glm::vec3(1.0f)) << "the restart did not remember a zoomed scale";
+}
+
+TEST_F(ChildLock, DraggingOffTheButtonCancelsTheHold) {
+  int clicks = 0;
+  UIButtonLockable* b = Make("Home", {0, 0}, &clicks);
+  const uint64_t press = NextFrame();
+  const glm::vec2 p = ScreenOf(b->Owner());
+  InputScript s;
+  s.Press(F(press), At(p)).Move(F(press + 30), At(p + glm::vec2(400, 0))).Release(F(press + 200));
+  input->PlayScript(s);
+  At(press, 3.0);
+  EXPECT_EQ(clicks, 0);
+  EXPECT_EQ(UIButtonLockableBase::PressedButton(), nullptr);
+}
+
+TEST_F(ChildLock, OnlyOneButtonIsHeldAtATime) {
+  int clicksA = 0, clicksB = 0;
+  UIButtonLockable* a = Make("A", {-400, 0}, &clicksA);
+  UIButtonLockable* b = Make("B", {400, 0}, &clicksB);
+  const uint64_t press = NextFrame();
+  InputScript s;
+  s.Press(F(press), At(ScreenOf(a->Owner())), 0).Press(F(press + 30), At(ScreenOf(b->Owner())), 1);
+  s.Release(F(press + 200), 0).Release(F(press + 200), 1);
+  input->PlayScript(s);
+  At(press, 1.0);
+  EXPECT_EQ(UIButtonLockableBase::PressedButton(), a->Owner());
+  EXPECT_EQ(UIButtonLockableBase::OwnerOfBanner(), a->Owner());
+  EXPECT_EQ(b->Owner()->LocalScale(), glm::vec3(1.0f)) << "the second button is not zoomed";
+  At(press, 3.5);
+  EXPECT_EQ(clicksA, 1);
+  EXPECT_EQ(clicksB, 0);
+}
+
+TEST_F(ChildLock, DisablingAnotherButtonLeavesTheHeldOneAlone) {
+  int clicksA = 0, clicksB = 0;
+  UIButtonLockable* a = Make("A", {-400, 0}, &clicksA);
+  UIButtonLockable* b = Make("B", {400, 0}, &clicksB);
+  const uint64_t press = Hold(a, 2.5);
+  At(press, 0.5);
+  b->SetEnabled(false);
+  b->Owner()->SetActive(false);
+  EXPECT_EQ(UIButtonLockableBase::PressedButton(), a->Owner());
+  EXPECT_NE(UIButtonLockableBase::CurrentBanner(), nullptr);
+  At(press, 2.2);
+  EXPECT_EQ(clicksA, 1);
+}
+
+TEST_F(ChildLock, ButtonLeftWhileHeldIsReleasedAndItsBannerDestroyed) {
+  int clicks = 0;
+  UIButtonLockable* b = Make("Home", {0, 0}, &clicks);
+  const uint64_t press = Hold(b, 3.0);
+  At(press, 1.0);
+  b->Owner()->SetActive(false);  // its page is left
+  EXPECT_EQ(UIButtonLockableBase::PressedButton(), nullptr);
+  EXPECT_EQ(UIButtonLockableBase::CurrentBanner(), nullptr);
+  b->Owner()->SetActive(true);
+  At(press, 3.5);
+  EXPECT_EQ(clicks, 0) << "no click without a full hold";
+}
+
+TEST_F(ChildLock, LockSwitchedOnAfterTheFirstFrameStillGuards) {
+  int clicks = 0;
+  UIButtonLockable* b = Make("Home", {0, 0}, &clicks, false);
+  Frames(2);
+  b->UseChildLock = true;
+  InputScript tap;
+  tap.Tap(F(NextFrame()), At(ScreenOf(b->Owner())));
+  Play(tap);
+  EXPECT_EQ(clicks, 0);
+  const uint64_t press = Hold(b, 2.3);
+  At(press, 2.5);
+  EXPECT_NE(b->UnlockTimer(), nullptr);
+  EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(ChildLock, WithoutBannerTheLockWorksWithNoBalloonAndNoZoom) {
+  int clicks = 0;
+  UIButtonLockable* b = Make("Home", {0, 0}, &clicks);
+  b->ShowBanner = false;
+  const uint64_t press = Hold(b, 2.3);
+  At(press, 1.0);
+  EXPECT_EQ(UIButtonLockableBase::CurrentBanner(), nullptr);
+  EXPECT_EQ(b->Owner()->LocalScale(), glm::vec3(1.0f));
+  At(press, 2.5);
+  EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(ChildLock, TemplateWithoutPanelShowsNothingAndTheLockStillWorks) {
+  LogCapture logs;
+  int clicks = 0;
+  UIButtonLockable* b = Make("Home", {0, 0}, &clicks);
+  b->ChildLockTemplate = templates.Write("bare.json", NoPanelJson);
+  const uint64_t press = Hold(b, 2.3);
+  At(press, 1.0);
+  EXPECT_TRUE(logs.Contains("UIChildLockBannerBalloon.Init: the banner has no widget panel"));
+  UIChildLockBannerBase* banner = UIButtonLockableBase::CurrentBanner();
+  ASSERT_NE(banner, nullptr);
+  EXPECT_FALSE(banner->Owner()->ActiveInHierarchy()) << "nothing of it is drawn";
+  EXPECT_EQ(b->Owner()->LocalScale(), glm::vec3(1.0f));
+  At(press, 2.5);
+  EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(ChildLock, FocusLossReleasesTheHold) {
+  int clicks = 0;
+  UIButtonLockable* b = Make("Home", {0, 0}, &clicks);
+  const uint64_t press = Hold(b, -1);
+  At(press, 0.5);
+  scene.SetApplicationFocus(false);
+  EXPECT_EQ(UIButtonLockableBase::PressedButton(), nullptr);
+  scene.SetApplicationFocus(true);
+  At(press, 3.0);
+  EXPECT_EQ(clicks, 0);
+}
+
+struct QuadrantCase {
+  glm::vec2 pos;
+  glm::vec3 banner, text;
+  bool anchoredAtTop;  // else at the bottom edge
+};
+
+class BalloonQuadrant : public ChildLock, public ::testing::WithParamInterface<QuadrantCase> {};
+
+TEST_P(BalloonQuadrant, PointsAwayFromTheCentreWithUprightText) {
+  const QuadrantCase& c = GetParam();
+  int clicks = 0;
+  UIButtonLockable* b = Make("Button", c.pos, &clicks);
+  b->ChildLockBannerShift = {0.25f, 0.0f};
+  const uint64_t press = Hold(b, -1);
+  At(press, 0.01);
+  UIChildLockBannerBalloon* banner = Balloon();
+  ASSERT_NE(banner, nullptr);
+  EXPECT_EQ(banner->Owner()->Parent(), b->Owner());
+  EXPECT_EQ(banner->Owner()->LocalEulerAngles(), c.banner);
+  EXPECT_EQ(banner->Text->LocalEulerAngles(), c.text);
+  EXPECT_EQ(banner->Background->LocalEulerAngles(), glm::vec3(0.0f));
+  // Measured at the button's own size: the zoom has begun.
+  b->Owner()->SetLocalScale(glm::vec3(1.0f));
+  banner->DrawBanner(b);
+  const auto corners = b->Owner()->GetComponent<Widget>()->WorldCorners();
+  const float width = corners[2].x - corners[0].x;
+  const glm::vec3 at = banner->Owner()->Position();
+  EXPECT_NEAR(at.x, corners[0].x + width * 0.75f, 1e-5);
+  EXPECT_NEAR(at.y, c.anchoredAtTop ? corners[1].y : corners[0].y, 1e-5);
+  // One size relative to the screen's width: 1728 / 960 x 0.7 UI units per balloon unit.
+  EXPECT_NEAR(banner->Owner()->LocalScale().x, Screen::UiWidth() / 960.0f * 0.7f, 1e-4);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Quadrants, BalloonQuadrant,
+    ::testing::Values(QuadrantCase{{400, 250}, {0, 180, 0}, {0, 180, 0}, false},
+                      QuadrantCase{{400, -250}, {0, 0, 180}, {0, 0, 180}, true},
+                      QuadrantCase{{-400, 250}, {0, 0, 0}, {0, 0, 0}, false},
+                      QuadrantCase{{-400, -250}, {180, 0, 0}, {180, 0, 0}, true},
+                      QuadrantCase{{0, 0}, {0, 180, 0}, {0, 180, 0}, false}));
+
+TEST_F(ChildLock, BannerMovesToTheNextButtonAndLeavesThePreviousAtItsSize) {
+  int clicksA = 0, clicksB = 0;
+  UIButtonLockable* a = Make("A", {-400, 0}, &clicksA);
+  UIButtonLockable* b = Make("B", {400, 0}, &clicksB);
+  uint64_t press = Hold(a, 0.5);
+  At(press, 1.0);  // A's banner is waiting to fade
+  UIChildLockBannerBalloon* banner = Balloon();
+  ASSERT_NE(banner, nullptr);
+  press = Hold(b, -1);
+  At(press, 0.5);
+  EXPECT_EQ(Balloon(), banner) << "the same template: reattached";
+  EXPECT_EQ(banner->Owner()->Parent(), b->Owner());
+  EXPECT_EQ(banner->CurrentButton(), b);
+  EXPECT_EQ(a->Owner()->LocalScale(), glm::vec3(1.0f));
+  At(press, 2.2);
+  EXPECT_EQ(clicksB, 1);
+  EXPECT_EQ(clicksA, 0);
+}
+
+}  // namespace

@@ -1,5 +1,9 @@
 #include "app/application_base.h"
 
+#include "app/child_lock_defaults.h"
+#include "app/controller_navigation_actions.h"
+#include "app/ui_button_lockable.h"
+#include "app/ui_button_simple.h"
 #include "app/loading_page_splash_screen_base.h"
 #include "app/navigation_controller.h"
 #include "app/news_notify.h"
@@ -21,7 +25,10 @@ void ApplicationBase::OnStart() {
     }
   }
 
+  // Lockable buttons without a banner template of their own use the entry point's.
+  ChildLockDefaults::SetChildLockTemplate(ChildLockTemplate);
   NavigationController = InitNavigationController();
+  INavigationActions::SetCurrent(&ControllerNavigationActions::Instance());
   if (ResourcesLoader && NavigationController) ResourcesLoader->SetNavigationController(NavigationController.get());
 
   if (!ShowSplashScreen && StartPage) {
@@ -48,6 +55,14 @@ void ApplicationBase::CreateLoadingPage() {
   } else {
     engine::LogError("ApplicationBase: the loading page template has no LoadingPageSplashScreenBase");
   }
+}
+
+UIButtonSimpleBase* ApplicationBase::CreateUiButtonSimple(engine::SceneObject* target) {
+  return target ? target->AddComponent<UIButtonSimple>() : nullptr;
+}
+
+UIButtonLockableBase* ApplicationBase::CreateUiButtonLockable(engine::SceneObject* target) {
+  return target ? target->AddComponent<UIButtonLockable>() : nullptr;
 }
 
 std::shared_ptr<NavigationControllerBase> ApplicationBase::InitNavigationController() {

@@ -12,6 +12,8 @@ class ApplicationBase : public EntryPointBase {
   // The page at the bottom of the stack (set in the scene).
   engine::Handle<PageBase> StartPage;
 
+  UIButtonSimpleBase* CreateUiButtonSimple(engine::SceneObject* target) override;
+  UIButtonLockableBase* CreateUiButtonLockable(engine::SceneObject* target) override;
   std::shared_ptr<NavigationControllerBase> InitNavigationController() override;
   void SetStartPage(engine::SceneObject* startPage) override;
   // Runs once: later arrivals at the start page do not start the app again.

@@ -3,6 +3,7 @@
 // application-wide services, hides every page, shows the splash screen and keeps the registry
 // through which everything else reaches those services. The registry is filled once during
 // start-up and never cleared (a new entry point replaces it).
+#include "app/load_page.h"
 #include <functional>
 #include <memory>
 #include <string>
@@ -20,11 +21,14 @@ class OptionsProviderBase;
 class ResourcesLoaderBase;
 class SplashScreenPageBase;
 
+class UIButtonSimpleBase;
+class UIButtonLockableBase;
+
 class EntryPointBase : public engine::Component {
  public:
   // Stored and compared as integers.
   enum class ResourcesLoadType : int { Default = 0, Bytes = 1, StreamingAssets = 2 };
-  enum class LoadPage : int { Scrolling = 0, LoadingPage = 1 };
+  using LoadPage = ::LoadPage;
   enum class GoBackType : int { DefaultType = 0, ChildrenButtonBackType = 1, NavigateToType = 2 };
 
   using ResourcesLoaderFactoryFn = std::function<std::shared_ptr<ResourcesLoaderBase>(ResourcesLoadType)>;
@@ -79,6 +83,9 @@ class EntryPointBase : public engine::Component {
   EntryPointBase();
   ~EntryPointBase() override;
 
+  // Make buttons of template objects (popups and notifications use them).
+  virtual UIButtonSimpleBase* CreateUiButtonSimple(engine::SceneObject* target) = 0;
+  virtual UIButtonLockableBase* CreateUiButtonLockable(engine::SceneObject* target) = 0;
   virtual std::shared_ptr<NavigationControllerBase> InitNavigationController() = 0;
   virtual void SetStartPage(engine::SceneObject* startPage) = 0;
   virtual void InitResourcesLoader();

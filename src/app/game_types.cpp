@@ -1,6 +1,8 @@
 #include "app/game_types.h"
 
 #include "app/app_types.h"
+#include "app/button_types.h"
+#include "ui_kit/ui_kit_types.h"
 #include "demo/demo_button.h"
 #include "engine/serialize/type_registry.h"
 #include "timing/timing_types.h"
@@ -11,5 +13,7 @@ void RegisterGameTypes(engine::TypeRegistry& registry) {
   done = true;
   RegisterTimingTypes(registry);
   RegisterAppTypes(registry);
+  RegisterButtonTypes(registry);
+  RegisterUiKitTypes(registry);
   DemoButton::RegisterType(registry);
 }

@@ -1,3 +1,4 @@
+#include <cctype>
 // Simple, navigation, home and image buttons through scripted taps.
 #include <gtest/gtest.h>
 
@@ -88,7 +89,13 @@ INSTANTIATE_TEST_SUITE_P(Kinds, NavigationButtons,
                                            NavCase{"home", true, LoadPage::Scrolling, "home loading"},
                                            NavCase{"home", false, LoadPage::Scrolling, "home scrolling"},
                                            NavCase{"to", true, LoadPage::Scrolling, "to page loading"},
-                                           NavCase{"to", false, LoadPage::Scrolling, "to page scrolling"}));
+                                           NavCase{"to", false, LoadPage::Scrolling, "to page scrolling"}),
+                         [](const ::testing::TestParamInfo<NavCase>& info) {
+                           std::string name = info.param.call;
+                           for (char& c : name)
+                             if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+                           return name;
+                         });
 
 TEST_F(Buttons, NavigateToWithoutAPageLogsAndDoesNothing) {
   LogCapture logs;

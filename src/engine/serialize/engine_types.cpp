@@ -48,25 +48,6 @@ void RegisterWidgetPanel(TypeRegistry& r) {
       .Field("ClipSize", &WidgetPanel::ClipSize, [](WidgetPanel& p, glm::vec2 s) { p.SetClipRegion(p.ClipCenter(), s); });
 }
 
-// The atlas is given at run time (loaded through the texture cache); templates name the sprite.
-void RegisterUiSprite(TypeRegistry& r) {
-  r.RegisterEnum<SpriteDrawType>("SpriteDrawType", {{"Simple", SpriteDrawType::Simple}, {"Sliced", SpriteDrawType::Sliced}});
-  r.RegisterComponent<UiSprite, Widget>("UiSprite")
-      .Field("SpriteName", &UiSprite::SpriteName, &UiSprite::SetSpriteName)
-      .Field("DrawType", &UiSprite::DrawType, &UiSprite::SetDrawType)
-      .Field("FlipX", &UiSprite::FlipX, [](UiSprite& s, bool x) { s.SetFlip(x, s.FlipY()); })
-      .Field("FlipY", &UiSprite::FlipY, [](UiSprite& s, bool y) { s.SetFlip(s.FlipX(), y); });
-}
-
-void RegisterTouchBox(TypeRegistry& r) {
-  r.RegisterComponent<TouchBox>("TouchBox")
-      .Field("Size", &TouchBox::Size, [](TouchBox& b, glm::vec3 s) { b.SetSize(s); })
-      .Field("Center", &TouchBox::Center, &TouchBox::SetCenter)
-      .Field("FitsWidget", &TouchBox::FitsWidget, &TouchBox::SetFitWidget)
-      .Field("SwallowsTouches", &TouchBox::SwallowsTouches, &TouchBox::SetSwallowTouches)
-      .Field("DragThreshold", &TouchBox::DragThreshold, &TouchBox::SetDragThreshold);
-}
-
 void RegisterAudioSource(TypeRegistry& r) {
   r.RegisterComponent<AudioSource>("AudioSource")
       .Field("Volume", &AudioSource::Volume, &AudioSource::SetVolume)
@@ -88,8 +69,6 @@ void RegisterEngineSceneTypes(TypeRegistry& r);
 void RegisterEngineTypes(TypeRegistry& r) {
   RegisterWidget(r);
   RegisterWidgetPanel(r);
-  RegisterUiSprite(r);
-  RegisterTouchBox(r);
   RegisterAudioSource(r);
   RegisterEngineSceneTypes(r);
 }

@@ -99,7 +99,9 @@ void RegisterWidgets(TypeRegistry& r) {
                if (TextureCache* t = Textures()) s.SetAtlas(t->LoadAtlas(p.path));
              })
       .Field("SpriteName", &UiSprite::SpriteName, &UiSprite::SetSpriteName)
-      .Field("DrawType", &UiSprite::DrawType, &UiSprite::SetDrawType);
+      .Field("DrawType", &UiSprite::DrawType, &UiSprite::SetDrawType)
+      .Field("FlipX", &UiSprite::FlipX, [](UiSprite& s, bool x) { s.SetFlip(x, s.FlipY()); })
+      .Field("FlipY", &UiSprite::FlipY, [](UiSprite& s, bool y) { s.SetFlip(s.FlipX(), y); });
   r.RegisterComponent<UiTexture, Widget>("UiTexture")
       .Field("Texture", [](const UiTexture& u) { return AssetPath(u.GetTexture() ? u.GetTexture()->Name() : ""); },
              [](UiTexture& u, const AssetPath& p) {
@@ -165,8 +167,8 @@ void RegisterWidgets(TypeRegistry& r) {
   r.RegisterComponent<TouchBox>("TouchBox")
       .Field("Size", &TouchBox::Size, [](TouchBox& b, const glm::vec3& s) { b.SetSize(s); })
       .Field("Center", &TouchBox::Center, &TouchBox::SetCenter)
-      .Field("FitWidget", &TouchBox::FitsWidget, &TouchBox::SetFitWidget)
-      .Field("SwallowTouches", &TouchBox::SwallowsTouches, &TouchBox::SetSwallowTouches)
+      .Field("FitsWidget", &TouchBox::FitsWidget, &TouchBox::SetFitWidget)
+      .Field("SwallowsTouches", &TouchBox::SwallowsTouches, &TouchBox::SetSwallowTouches)
       .Field("DragThreshold", &TouchBox::DragThreshold, &TouchBox::SetDragThreshold)
       .Field("Space", &TouchBox::Space, &TouchBox::SetSpace);
 }

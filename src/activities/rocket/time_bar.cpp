@@ -40,6 +40,8 @@ void TimeBar::InitTimer() {
   if (ProgressBar) ProgressBar->SetFill(1.0f);
   SetBarShown(true);
   SetState(TimerState::Gray);
+  // Already gray on the first round: the block still shows gray, whatever the scene gave it.
+  if (BarSprite) BarSprite->SetSpriteName(SpriteNameOf(TimerState::Gray));
 }
 
 void TimeBar::StartTrackTime() {

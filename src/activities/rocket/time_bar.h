@@ -55,7 +55,8 @@ class TimeBar : public engine::Component {
   // The countdown reached zero.
   engine::Event<> TimeIsOutEvent;
 
-  // Bar full and shown, state Gray. A countdown still running is dropped without a timeout.
+  // Bar full and shown, state Gray with the gray block. A countdown still running is dropped
+  // without a timeout.
   void InitTimer();
   void StartTrackTime();
   // Stops the countdown without a timeout: stop sound, a pulse, then Gray. The bar keeps its

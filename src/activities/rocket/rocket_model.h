@@ -2,6 +2,7 @@
 // One rocket: its base, its three stages and where the engine flame sits. The id is also the
 // suffix of the folder of its pictures.
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "activities/rocket/rocket_part_model.h"

@@ -2,6 +2,7 @@
 // One piece of a rocket model: its picture and where it goes.
 #include <cstdint>
 #include <string>
+#include <utility>
 
 #include <glm/glm.hpp>
 

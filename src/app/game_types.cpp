@@ -1,5 +1,6 @@
 #include "app/game_types.h"
 
+#include "activities/rocket/rocket_types.h"
 #include "app/app_types.h"
 #include "app/button_types.h"
 #include "ui_kit/ui_kit_types.h"
@@ -15,5 +16,6 @@ void RegisterGameTypes(engine::TypeRegistry& registry) {
   RegisterAppTypes(registry);
   RegisterButtonTypes(registry);
   RegisterUiKitTypes(registry);
+  RegisterRocketTypes(registry);
   DemoButton::RegisterType(registry);
 }

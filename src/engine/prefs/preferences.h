@@ -1,0 +1,74 @@
+#pragma once
+// The preferences store: a flat map from string keys to an int, a float or a string, kept in one
+// file. Reads and writes work on memory; Flush writes the whole map to storage atomically
+// (temporary file, fsync, rename, fsync of the folder), so after a crash or power cut the file
+// holds either everything of the last completed flush or everything of the one before.
+//
+// Any key and string value round-trips, whatever bytes it holds: entries are JSON, and text that
+// is not valid UTF-8 is stored as hex. A file that cannot be read or parsed is moved aside
+// (".corrupt-N") with a log line and the store starts empty.
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <variant>
+
+namespace engine {
+
+class Preferences {
+ public:
+  enum class Kind { None, Int, Float, String };
+
+  // Opens the store file in folder (created when missing); an empty folder means the user's data
+  // folder for this organisation and application (SDL_GetPrefPath).
+  static Preferences Open(const std::string& folder, const std::string& organisation, const std::string& application);
+  // Opens the store kept in this file.
+  explicit Preferences(std::string filePath);
+
+  Preferences(Preferences&&) = default;
+  Preferences& operator=(Preferences&&) = default;
+
+  static constexpr const char* FileName = "preferences.json";
+
+  bool HasKey(const std::string& key) const { return _values.count(key) > 0; }
+  Kind KindOf(const std::string& key) const;
+
+  // A key missing or of another kind reads as the given default.
+  int GetInt(const std::string& key, int defaultValue = 0) const;
+  float GetFloat(const std::string& key, float defaultValue = 0.0f) const;
+  std::string GetString(const std::string& key, const std::string& defaultValue = "") const;
+  std::optional<int> TryGetInt(const std::string& key) const;
+  std::optional<float> TryGetFloat(const std::string& key) const;
+  std::optional<std::string> TryGetString(const std::string& key) const;
+
+  void SetInt(const std::string& key, int value) { _values[key] = value; }
+  void SetFloat(const std::string& key, float value) { _values[key] = value; }
+  void SetString(const std::string& key, std::string value) { _values[key] = std::move(value); }
+
+  void DeleteKey(const std::string& key) { _values.erase(key); }
+  void DeleteAll() { _values.clear(); }
+  size_t Count() const { return _values.size(); }
+
+  // Writes the store to its file atomically; false (with a log line) when it could not.
+  bool Flush();
+
+  const std::string& FilePath() const { return _filePath; }
+  // Where an unreadable file found at open was moved (empty when none was).
+  const std::string& SetAsidePath() const { return _setAsidePath; }
+
+  // The file's text for the current values, and the values read back from such text (nothing
+  // when it is not a valid store). Exposed for tools and tests.
+  std::string Serialize() const;
+  using Value = std::variant<int, float, std::string>;
+  static std::optional<std::map<std::string, Value>> Parse(const std::string& text);
+
+ private:
+  void Load();
+  void SetAside(const std::string& why);
+
+  std::string _filePath;
+  std::string _setAsidePath;
+  std::map<std::string, Value> _values;
+};
+
+}  // namespace engine

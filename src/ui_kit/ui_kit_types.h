@@ -1,0 +1,7 @@
+#pragma once
+// Registers the interface kit's components and their fields with the field registry (once).
+namespace engine {
+class TypeRegistry;
+}
+
+void RegisterUiKitTypes(engine::TypeRegistry& registry);

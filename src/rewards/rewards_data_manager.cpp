@@ -89,6 +89,11 @@ std::shared_ptr<RewardModel> ReadToy(const json& element, size_t index, Problem*
   std::string id, name;
   glm::vec2 contourSize(0.0f);
   if (!(*problem = ReadString(element, IdJsonTag, &id)).empty()) return nullptr;
+  // An empty id is stored as "no toy being built": such a toy would be lost at the next launch.
+  if (id.empty()) {
+    *problem = "\"id\" is empty";
+    return nullptr;
+  }
   if (!(*problem = ReadString(element, NameJsonTag, &name)).empty()) return nullptr;
   if (!(*problem = ReadPair(element, ContourSizeJsonTag, &contourSize)).empty()) return nullptr;
   // Part positions are divided by it when the toy is drawn.

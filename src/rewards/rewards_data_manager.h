@@ -11,9 +11,10 @@
 // ResetAllRewards builds new ones; old references stay valid but no longer take part.
 //
 // Damaged data never blocks the rewards: a stored value that does not parse or has elements of
-// the wrong shape keeps what is valid and is written again, the rest in its initial form; catalogue
-// toys that cannot be used (a missing or mistyped key, a duplicate id, no parts, an outline size
-// that is not positive) are logged and left out.
+// the wrong shape keeps what is valid and is written again, the rest in its initial form;
+// catalogue toys that cannot be used (a missing or mistyped key, an empty or repeated id, no
+// parts, an outline size that is not positive) are logged and left out, and so is a part that
+// repeats an earlier part's id.
 #include <functional>
 #include <memory>
 #include <optional>

@@ -6,6 +6,9 @@
 //     Hint               the hint component (TapHandHint, ...), usually with the Animator
 //       Hand             the hand picture, animated inside the container by the clips
 //
+// The shipped controllers (assets/anim/tap_hand.json, swipe_hand.json, drag_hand.json) animate the
+// child named "Hand" (its scale, alpha and, for the swipe, position) and raise the events below.
+//
 // The hint picks the animator's states and triggers, moves the container with value animations,
 // and reacts to the events the clips raise by name ("Appeared", "Finished", ...). Users call Init
 // then Play, test IsAnimating before playing again, and Stop when the child acts. Hints never

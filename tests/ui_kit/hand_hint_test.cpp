@@ -432,6 +432,18 @@ TEST_F(DragHandHintTest, DestroyingTheCarriedThingMidCarryIsHarmless) {
   EXPECT_EQ(World(container), glm::vec2(8, 0));
 }
 
+TEST_F(DragHandHintTest, TakingThePageDownMidCarryStopsOnce) {
+  BuildDrag();
+  hint->Init({0, 0}, {8, 0}, TimeSpan::FromMilliseconds(250), thing, true, TimeSpan::FromMilliseconds(250), false);
+  Play();
+  Frames(5);
+  trace.clear();
+  scene.Destroy(page);
+  scene.Tick(Frame);
+  scene.Tick(Frame);
+  EXPECT_EQ(trace, (Trace{{6, "stopped"}}));
+}
+
 // ---- the shipped controllers
 
 std::string AnimAsset(const std::string& name) { return std::string(TEST_SOURCE_DIR) + "/../assets/anim/" + name; }

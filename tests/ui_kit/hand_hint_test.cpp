@@ -81,6 +81,8 @@ using Trace = std::vector<Happening>;
 // page / Container (moved by the hint) / Hint (hint + animator) / Hand (a plain widget)
 template <class Hint>
 struct HintFixture : ::testing::Test {
+  // Before the scene: its teardown stops the hints, whose callbacks still note into the trace.
+  Trace trace;
   engine::Scene scene;
   SceneObject* page = scene.CreateObject("Page");
   SceneObject* container = page->CreateChild("Container");
@@ -88,7 +90,6 @@ struct HintFixture : ::testing::Test {
   SceneObject* hand = hintObject->CreateChild("Hand");
   engine::Animator* animator = nullptr;
   Hint* hint = nullptr;
-  Trace trace;
   std::string lastState;
   bool lastAnimating = false;
 

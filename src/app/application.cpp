@@ -7,8 +7,10 @@
 #include "app/page_base.h"
 #include "engine/log.h"
 #include "engine/prefs/preferences.h"
+#include "engine/resources.h"
 #include "engine/scene.h"
 #include "engine/ui/debug_gui.h"
+#include "rewards/rewards_data_manager.h"
 #include "storage/options_provider.h"
 
 std::shared_ptr<::MediaPlayer> Application::MediaPlayer;
@@ -27,6 +29,9 @@ void Application::OnCreate() {
   AppOptions = std::make_shared<OptionsProvider>(*PreferencesStore);
   Options = AppOptions;
   NotifyBase::Options = AppOptions;
+  // The rewards model keeps its state in these options and reads the toy catalogue from the
+  // resources folder.
+  RewardsDataManager::Bind(AppOptions.get(), RewardsDataManager::ResourcesTextLoader(engine::Resources::Root()));
 
   ApplicationBase::OnCreate();
 

@@ -54,6 +54,10 @@ std::string Resources::FindFile(std::string_view path, std::initializer_list<con
 std::optional<std::string> Resources::ReadText(std::string_view path) {
   const std::string file = FindFile(path, {"", ".json", ".txt"});
   if (file.empty()) return std::nullopt;
+  return ReadFile(file);
+}
+
+std::optional<std::string> Resources::ReadFile(const std::string& file) {
   SDL_RWops* rw = SDL_RWFromFile(file.c_str(), "rb");
   if (!rw) return std::nullopt;
   std::string text;

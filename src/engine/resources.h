@@ -21,6 +21,8 @@ class Resources {
   static std::string FindFile(std::string_view path, std::initializer_list<const char*> extensions);
   // A text resource, tried as given and with ".json" and ".txt".
   static std::optional<std::string> ReadText(std::string_view path);
+  // The whole content of a file by its full path (through SDL, which also reads app packages).
+  static std::optional<std::string> ReadFile(const std::string& file);
 };
 
 }  // namespace engine

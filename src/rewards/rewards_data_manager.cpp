@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/log.h"
+#include "engine/resources.h"
 #include "storage/options_provider.h"
 
 namespace {
@@ -177,16 +178,8 @@ void RewardsDataManager::Bind(OptionsProvider* options, TextLoader loader) {
 RewardsDataManager::TextLoader RewardsDataManager::ResourcesTextLoader(std::string resourcesDir) {
   return [dir = std::move(resourcesDir)](const std::string& path) -> std::optional<std::string> {
     const std::string file = dir + "/" + path + ".json";
-    SDL_RWops* rw = SDL_RWFromFile(file.c_str(), "rb");
-    if (!rw) {
-      Fault("cannot open " + file + ": " + SDL_GetError());
-      return std::nullopt;
-    }
-    std::string text;
-    char buffer[4096];
-    size_t got = 0;
-    while ((got = SDL_RWread(rw, buffer, 1, sizeof buffer)) > 0) text.append(buffer, got);
-    SDL_RWclose(rw);
+    auto text = engine::Resources::ReadFile(file);
+    if (!text) Fault("cannot open " + file + ": " + SDL_GetError());
     return text;
   };
 }

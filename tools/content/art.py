@@ -201,14 +201,14 @@ def load_table(path=ART_TABLE):
     with open(path, encoding="utf-8") as f:
         table = json.load(f)
     entries = []  # (relative output without extension, entry)
-    for atlas, spec in table["atlases"].items():
+    for atlas, group in table["atlases"].items():
         names = set()
-        for e in spec["pictures"]:
+        for e in group["pictures"]:
             if e["name"] in names:
                 raise BuildError("%s: atlas %s lists %r twice" % (path, atlas, e["name"]))
             names.add(e["name"])
-            e.setdefault("source", "%s/%s.svg" % (spec.get("sources", atlas), e["name"]))
-            entries.append((spec["folder"] + "/" + e["name"], e))
+            e.setdefault("source", "%s/%s.svg" % (group.get("sources", atlas), e["name"]))
+            entries.append((group["folder"] + "/" + e["name"], e))
     for e in table["pictures"]:
         e.setdefault("source", e["path"].split("/")[-1] + ".svg")
         entries.append((e["path"], e))
@@ -255,10 +255,10 @@ def build_picture(entry, font, out, out_png):
 
 
 def write_atlases(table, out):
-    for atlas, spec in table["atlases"].items():
+    for atlas, group in table["atlases"].items():
         pictures = []
-        for e in spec["pictures"]:
-            p = {"name": e["name"], "path": "../%s/%s.png" % (spec["folder"], e["name"])}
+        for e in group["pictures"]:
+            p = {"name": e["name"], "path": "../%s/%s.png" % (group["folder"], e["name"])}
             for field in ("pivot", "border"):
                 if field in e:
                     p[field] = e[field]
@@ -283,9 +283,9 @@ def contact_sheets(rig, table, out, review):
     _sheet([os.path.join(out, GUSTO_PARTS_DIR, s + ".png") for s in sprites] +
            [os.path.join(out, GUSTO_POSES_DIR, p + ".png") for p in rig["poses"]],
            sprites + list(rig["poses"]), os.path.join(review, "gusto.png"), "200x220>+8+8", "8x")
-    for atlas, spec in table["atlases"].items():
-        names = [e["name"] for e in spec["pictures"]]
-        _sheet([os.path.join(out, spec["folder"], n + ".png") for n in names], names,
+    for atlas, group in table["atlases"].items():
+        names = [e["name"] for e in group["pictures"]]
+        _sheet([os.path.join(out, group["folder"], n + ".png") for n in names], names,
                os.path.join(review, "atlas_%s.png" % atlas), "220x220>+8+8", "8x")
     paths = [e["path"] for e in table["pictures"]]
     _sheet([os.path.join(out, p + ".png") for p in paths], [p.split("/")[-1] for p in paths],

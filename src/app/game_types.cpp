@@ -2,6 +2,7 @@
 
 #include "demo/demo_button.h"
 #include "engine/serialize/type_registry.h"
+#include "resources/resources_types.h"
 #include "timing/timing_types.h"
 
 void RegisterGameTypes(engine::TypeRegistry& registry) {
@@ -9,5 +10,6 @@ void RegisterGameTypes(engine::TypeRegistry& registry) {
   if (done) return;
   done = true;
   RegisterTimingTypes(registry);
+  RegisterResourcesTypes(registry);
   DemoButton::RegisterType(registry);
 }

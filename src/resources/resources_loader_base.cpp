@@ -2,6 +2,35 @@
 
 #include "engine/log.h"
 #include "engine/resources.h"
+#include "resources/resources_loader_bytes.h"
+#include "resources/resources_loader_default.h"
+#include "resources/resources_loader_streaming_assets.h"
+
+namespace {
+std::shared_ptr<ResourcesLoaderBase>& Registered() {
+  static std::shared_ptr<ResourcesLoaderBase> loader;
+  return loader;
+}
+}  // namespace
+
+std::shared_ptr<ResourcesLoaderBase> ResourcesLoaderBase::Create(int loadType) {
+  switch (loadType) {
+    case 1:
+      return std::make_shared<ResourcesLoaderBytes>();
+    case 2:
+      return std::make_shared<ResourcesLoaderStreamingAssets>();
+    default:
+      return std::make_shared<ResourcesLoaderDefault>();
+  }
+}
+
+ResourcesLoaderBase& ResourcesLoaderBase::Current() {
+  if (auto& loader = Registered()) return *loader;
+  static ResourcesLoaderDefault fallback;
+  return fallback;
+}
+
+void ResourcesLoaderBase::SetCurrent(std::shared_ptr<ResourcesLoaderBase> loader) { Registered() = std::move(loader); }
 
 void ResourcesLoaderBase::UnloadUnusedAssets() { engine::ResourceStore::UnloadUnused(); }
 

@@ -75,6 +75,13 @@ class ResourcesLoaderBase {
   // Releases every loaded asset that nothing references any more.
   virtual void UnloadUnusedAssets();
 
+  // The loader of a load type (0 built-in store, 1 encoded bytes, 2 asset packages; anything else
+  // the built-in store).
+  static std::shared_ptr<ResourcesLoaderBase> Create(int loadType);
+  // The application's loader: the one start-up registered, else a built-in store loader.
+  static ResourcesLoaderBase& Current();
+  static void SetCurrent(std::shared_ptr<ResourcesLoaderBase> loader);
+
   // False (with a log line naming the loader) for a path that would leave the resources folder.
   static bool IsPathAllowed(const std::string& path, const char* who);
 };

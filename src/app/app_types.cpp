@@ -11,7 +11,7 @@
 
 void RegisterAppTypes(engine::TypeRegistry& r) {
   using E = EntryPointBase;
-  r.RegisterEnum<E::LoadPage>("LoadPage", {{"Scrolling", E::LoadPage::Scrolling}, {"LoadingPage", E::LoadPage::LoadingPage}});
+  // LoadPage comes with the button types, registered before these.
   r.RegisterEnum<E::GoBackType>("GoBackType", {{"DefaultType", E::GoBackType::DefaultType},
                                                 {"ChildrenButtonBackType", E::GoBackType::ChildrenButtonBackType},
                                                 {"NavigateToType", E::GoBackType::NavigateToType}});

@@ -3,18 +3,20 @@
 #include "activities/rocket/rocket_types.h"
 #include "app/app_types.h"
 #include "app/button_types.h"
-#include "ui_kit/ui_kit_types.h"
 #include "demo/demo_button.h"
 #include "engine/serialize/type_registry.h"
+#include "resources/resources_types.h"
 #include "timing/timing_types.h"
+#include "ui_kit/ui_kit_types.h"
 
 void RegisterGameTypes(engine::TypeRegistry& registry) {
   static bool done = false;
   if (done) return;
   done = true;
   RegisterTimingTypes(registry);
+  RegisterResourcesTypes(registry);
+  RegisterButtonTypes(registry);  // before the entry point: it registers the LoadPage enum both use
   RegisterAppTypes(registry);
-  RegisterButtonTypes(registry);
   RegisterUiKitTypes(registry);
   RegisterRocketTypes(registry);
   DemoButton::RegisterType(registry);

@@ -110,6 +110,7 @@ TEST_P(ResourceTest, ThePageLoadsAndUnloadsOnlyWhatItsSettingsLeaveToIt) {
   settings->LoadOnEnable = c.loadOnEnable;
   settings->UnloadOnDisable = c.unloadOnDisable;
   settings->UnloadOnNavigateFromCompleted = c.unloadOnNavigateFromCompleted;
+  settings->loads = settings->unloads = 0;  // count only what the page asks from here on
   auto* page = object->AddComponent<TracePage>();
   ASSERT_EQ(page->ResourcesLoaderSettings(), settings);
   page->OnNavigatedTo(PageArgs());

@@ -25,6 +25,9 @@ namespace {
 class RecordingLoader : public ResourcesLoaderBase {
  public:
   explicit RecordingLoader(apptest::Trace& trace) : _trace(trace) {}
+  Asset Load(const std::string&, AssetKind) override { return {}; }
+  void Unload(const Asset&) override {}
+  std::vector<engine::Sprite> ExtractSprites(const std::string&, const engine::TexturePtr&) override { return {}; }
   void SetNavigationController(NavigationControllerBase* controller) override {
     _trace.Add(controller ? "loader.SetNavigationController" : "loader.SetNavigationController(null)", 0);
   }

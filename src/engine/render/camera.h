@@ -8,6 +8,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/component.h"
+#include "engine/input/screen_ray.h"  // Ray: cameras make them, touch boxes test them
 #include "engine/screen.h"
 
 namespace engine {
@@ -22,11 +23,6 @@ constexpr uint32_t EverythingMask = 0xFFFFFFFFu;
 enum class ProjectionType { Orthographic, Perspective };
 enum class CameraClear { SolidColor, None };
 
-struct Ray {
-  glm::vec3 origin{0.0f};
-  glm::vec3 direction{0.0f, 0.0f, 1.0f};  // unit length
-  glm::vec3 At(float distance) const { return origin + direction * distance; }
-};
 
 class Camera : public Component {
  public:

@@ -12,6 +12,10 @@
 
 namespace engine {
 
+// How sampling outside 0..1 behaves. The SDL renderer always clamps; the mode is kept for
+// content that declares it (tiling pictures) and for renderers that can repeat.
+enum class TextureWrapMode { Repeat, Clamp };
+
 class Texture {
  public:
   using SourceFn = std::function<SurfacePtr()>;
@@ -30,6 +34,9 @@ class Texture {
   // The path it was loaded from (or a descriptive name for made textures).
   const std::string& Name() const { return _name; }
 
+  TextureWrapMode WrapMode() const { return _wrapMode; }
+  void SetWrapMode(TextureWrapMode mode) { _wrapMode = mode; }
+
   // The same picture in grey (luminance), made on first use; null when the pixels cannot be rebuilt.
   std::shared_ptr<Texture> Greyscale();
   bool CanRebuild() const { return static_cast<bool>(_source); }
@@ -42,6 +49,7 @@ class Texture {
   int _width = 0;
   int _height = 0;
   std::string _name;
+  TextureWrapMode _wrapMode = TextureWrapMode::Clamp;
   SourceFn _source;
   std::shared_ptr<Texture> _grey;
 };

@@ -3,6 +3,7 @@
 #include "activities/rocket/rocket_types.h"
 #include "app/app_types.h"
 #include "app/button_types.h"
+#include "ui_kit/strip_types.h"
 #include "ui_kit/ui_kit_types.h"
 #include "demo/demo_button.h"
 #include "engine/serialize/type_registry.h"
@@ -16,6 +17,7 @@ void RegisterGameTypes(engine::TypeRegistry& registry) {
   RegisterAppTypes(registry);
   RegisterButtonTypes(registry);
   RegisterUiKitTypes(registry);
+  RegisterStripTypes(registry);
   RegisterRocketTypes(registry);
   DemoButton::RegisterType(registry);
 }

@@ -6,6 +6,7 @@
 #include "ui_kit/strip_types.h"
 #include "ui_kit/ui_kit_types.h"
 #include "demo/demo_button.h"
+#include "demo/strip_demo.h"
 #include "engine/serialize/type_registry.h"
 #include "timing/timing_types.h"
 
@@ -20,4 +21,5 @@ void RegisterGameTypes(engine::TypeRegistry& registry) {
   RegisterStripTypes(registry);
   RegisterRocketTypes(registry);
   DemoButton::RegisterType(registry);
+  StripDemo::RegisterType(registry);
 }

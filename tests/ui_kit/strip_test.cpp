@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -127,6 +128,8 @@ struct RestCase {
   std::vector<Leg> gesture;
   int expectedCard;  // starting from card 2 at the resting point
 };
+void PrintTo(const RestCase& c, std::ostream* os) { *os << c.name; }
+
 
 class StripRestingPlace : public StripFixture, public ::testing::WithParamInterface<RestCase> {};
 
@@ -163,6 +166,8 @@ struct GlideCase {
   std::vector<Leg> gesture;
   float expectedWorldDistance;  // from where the finger let go to where the strip rests
 };
+void PrintTo(const GlideCase& c, std::ostream* os) { *os << c.name; }
+
 
 class StripGlide : public StripFixture, public ::testing::WithParamInterface<GlideCase> {};
 
@@ -202,6 +207,8 @@ struct EndCase {
   bool autoCorrect;
   bool leftEnd;  // which spring takes over
 };
+void PrintTo(const EndCase& c, std::ostream* os) { *os << c.name; }
+
 
 class StripEnds : public StripFixture, public ::testing::WithParamInterface<EndCase> {};
 

@@ -4,9 +4,11 @@
 #include "app/app_types.h"
 #include "app/button_types.h"
 #include "demo/demo_button.h"
+#include "demo/strip_demo.h"
 #include "engine/serialize/type_registry.h"
 #include "resources/resources_types.h"
 #include "timing/timing_types.h"
+#include "ui_kit/strip_types.h"
 #include "ui_kit/ui_kit_types.h"
 
 void RegisterGameTypes(engine::TypeRegistry& registry) {
@@ -18,6 +20,8 @@ void RegisterGameTypes(engine::TypeRegistry& registry) {
   RegisterButtonTypes(registry);  // before the entry point: it registers the LoadPage enum both use
   RegisterAppTypes(registry);
   RegisterUiKitTypes(registry);
+  RegisterStripTypes(registry);
   RegisterRocketTypes(registry);
   DemoButton::RegisterType(registry);
+  StripDemo::RegisterType(registry);
 }

@@ -179,7 +179,10 @@ void RegisterMedia(TypeRegistry& r) {
   r.RegisterComponent<Rigidbody2D>("Rigidbody2D")
       .Field("BodyType", &Rigidbody2D::BodyType, &Rigidbody2D::SetBodyType)
       .Field("GravityScale", &Rigidbody2D::GravityScale, &Rigidbody2D::SetGravityScale)
-      .Field("Mass", &Rigidbody2D::Mass, &Rigidbody2D::SetMass);
+      .Field("Mass", &Rigidbody2D::Mass, &Rigidbody2D::SetMass)
+      .Field("LinearDamping", &Rigidbody2D::LinearDamping, &Rigidbody2D::SetLinearDamping)
+      .Field("AngularDamping", &Rigidbody2D::AngularDamping, &Rigidbody2D::SetAngularDamping)
+      .Field("FixedRotation", &Rigidbody2D::FixedRotation, &Rigidbody2D::SetFixedRotation);
   r.RegisterComponent<BoxCollider2D>("BoxCollider2D")
       .Field("Size", &BoxCollider2D::Size, &BoxCollider2D::SetSize)
       .Field("Offset", &BoxCollider2D::Offset, &BoxCollider2D::SetOffset)
@@ -187,7 +190,11 @@ void RegisterMedia(TypeRegistry& r) {
   r.RegisterComponent<SpringJoint2D>("SpringJoint2D")
       .Field("Frequency", &SpringJoint2D::Frequency, &SpringJoint2D::SetFrequency)
       .Field("DampingRatio", &SpringJoint2D::DampingRatio, &SpringJoint2D::SetDampingRatio)
-      .Field("Distance", &SpringJoint2D::Distance, &SpringJoint2D::SetDistance);
+      .Field("Distance", &SpringJoint2D::Distance, &SpringJoint2D::SetDistance)
+      .Field("Anchor", &SpringJoint2D::Anchor, &SpringJoint2D::SetAnchor)
+      .Field("ConnectedAnchor", &SpringJoint2D::ConnectedAnchor, &SpringJoint2D::SetConnectedAnchor)
+      .Field("ConnectedBody", [](const SpringJoint2D& j) { return Handle<Rigidbody2D>(j.ConnectedBody()); },
+             [](SpringJoint2D& j, const Handle<Rigidbody2D>& body) { j.SetConnectedBody(body.Get()); });
 
   r.RegisterComponent<ParticleSystem>("ParticleSystem")
       .Field("Settings", [](const ParticleSystem&) { return AssetPath(); },

@@ -3,8 +3,10 @@
 #include "activities/rocket/rocket_types.h"
 #include "app/app_types.h"
 #include "app/button_types.h"
+#include "ui_kit/pop_up_types.h"
 #include "ui_kit/ui_kit_types.h"
 #include "demo/demo_button.h"
+#include "demo/pop_up_demo_button.h"
 #include "engine/serialize/type_registry.h"
 #include "timing/timing_types.h"
 
@@ -16,6 +18,8 @@ void RegisterGameTypes(engine::TypeRegistry& registry) {
   RegisterAppTypes(registry);
   RegisterButtonTypes(registry);
   RegisterUiKitTypes(registry);
+  RegisterPopUpTypes(registry);
   RegisterRocketTypes(registry);
   DemoButton::RegisterType(registry);
+  PopUpDemoButton::RegisterType(registry);
 }

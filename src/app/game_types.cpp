@@ -4,10 +4,12 @@
 #include "app/app_types.h"
 #include "app/button_types.h"
 #include "demo/demo_button.h"
+#include "demo/pop_up_demo_button.h"
 #include "demo/strip_demo.h"
 #include "engine/serialize/type_registry.h"
 #include "resources/resources_types.h"
 #include "timing/timing_types.h"
+#include "ui_kit/pop_up_types.h"
 #include "ui_kit/strip_types.h"
 #include "ui_kit/ui_kit_types.h"
 
@@ -20,8 +22,10 @@ void RegisterGameTypes(engine::TypeRegistry& registry) {
   RegisterButtonTypes(registry);  // before the entry point: it registers the LoadPage enum both use
   RegisterAppTypes(registry);
   RegisterUiKitTypes(registry);
+  RegisterPopUpTypes(registry);
   RegisterStripTypes(registry);
   RegisterRocketTypes(registry);
   DemoButton::RegisterType(registry);
+  PopUpDemoButton::RegisterType(registry);
   StripDemo::RegisterType(registry);
 }

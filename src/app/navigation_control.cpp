@@ -13,6 +13,21 @@
 #include "engine/trace.h"
 #include "resources/resources_loader_base.h"
 #include "resources/resources_loader_settings_base.h"
+#include "ui_kit/image_pop_up_base.h"
+#include "ui_kit/input_pop_up_base.h"
+#include "ui_kit/simple_image_pop_up_base.h"
+#include "ui_kit/text_pop_up_base.h"
+
+namespace {
+const ObjectTemplateRef* EntryTemplate(ObjectTemplateRef EntryPointBase::*field, const char* creator) {
+  EntryPointBase* entry = EntryPointBase::Current.Get();
+  if (!entry) {
+    engine::LogError(std::string("NavigationControl::") + creator + ": no entry point");
+    return nullptr;
+  }
+  return &(entry->*field);
+}
+}  // namespace
 
 void NavigationControl::OnCreate() {
   Component::OnCreate();
@@ -106,4 +121,23 @@ size_t NavigationControl::PrunePopUps() {
 
 void NavigationControl::LogNoPopUpComponent(engine::SceneObject* copy) const {
   engine::LogError(std::string(TypeName()) + ": popup '" + copy->Name() + "' has no popup component of the asked type");
+}
+
+TextPopUpBase* NavigationControl::CreatePopUp() {
+  const ObjectTemplateRef* t = EntryTemplate(&EntryPointBase::PopUpTemplate, "CreatePopUp");
+  return t ? InstantiatePopUp<TextPopUpBase>(*t) : nullptr;
+}
+
+ImagePopUpBase* NavigationControl::CreateImagePopUp() {
+  const ObjectTemplateRef* t = EntryTemplate(&EntryPointBase::ImagePopUpTemplate, "CreateImagePopUp");
+  return t ? InstantiatePopUp<ImagePopUpBase>(*t) : nullptr;
+}
+
+InputPopUpBase* NavigationControl::CreateInputPopUp() {
+  const ObjectTemplateRef* t = EntryTemplate(&EntryPointBase::InputPopUpTemplate, "CreateInputPopUp");
+  return t ? InstantiatePopUp<InputPopUpBase>(*t) : nullptr;
+}
+
+SimpleImagePopUpBase* NavigationControl::CreateSimpleImagePopUp(const ObjectTemplateRef& popUpTemplate) {
+  return InstantiatePopUp<SimpleImagePopUpBase>(popUpTemplate);
 }

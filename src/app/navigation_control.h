@@ -21,6 +21,11 @@
 // A page argument: any plain value handed to the arriving page; empty for none.
 using PageArgs = std::any;
 
+class TextPopUpBase;
+class ImagePopUpBase;
+class InputPopUpBase;
+class SimpleImagePopUpBase;
+
 class NavigationControl : public engine::Component {
  public:
   const char* TypeName() const override { return "NavigationControl"; }
@@ -56,6 +61,14 @@ class NavigationControl : public engine::Component {
     PopUps.emplace_back(popUp);
     return popUp;
   }
+  // The popups of the entry point's templates (PopUpTemplate, ImagePopUpTemplate,
+  // InputPopUpTemplate) or of the given one, opened on this page for the caller to fill in; null
+  // (logged) without an entry point, a template or the popup component.
+  virtual TextPopUpBase* CreatePopUp();
+  virtual ImagePopUpBase* CreateImagePopUp();
+  virtual InputPopUpBase* CreateInputPopUp();
+  virtual SimpleImagePopUpBase* CreateSimpleImagePopUp(const ObjectTemplateRef& popUpTemplate);
+
   // Forgets popups destroyed by others; returns how many are left.
   size_t PrunePopUps();
 

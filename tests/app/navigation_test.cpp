@@ -39,6 +39,9 @@ class SlowPopUp : public PopUpBase {
     ++closeCalls;
     pending = std::move(onComplete);
   }
+
+ protected:
+  engine::SceneObject* ObjectForOpenCloseAnimation() const override { return nullptr; }
 };
 
 ObjectTemplateRef PopUpTemplate() {

@@ -1,0 +1,25 @@
+#include "menus/menu_types.h"
+
+#include "engine/serialize/type_registry.h"
+#include "menus/main_menu_page.h"
+#include "ui_kit/simple_image_pop_up_base.h"
+
+void RegisterMenuTypes(engine::TypeRegistry& r) {
+  r.RegisterComponent<PopUpBase>("PopUpBase");
+  r.RegisterComponent<SimpleImagePopUpBase, PopUpBase>("SimpleImagePopUpBase")
+      .Field("YesButton", &SimpleImagePopUpBase::YesButton)
+      .Field("LaterButton", &SimpleImagePopUpBase::LaterButton)
+      .Field("CancelButton", &SimpleImagePopUpBase::CancelButton)
+      .Field("CancelCrossButton", &SimpleImagePopUpBase::CancelCrossButton);
+
+  r.RegisterComponent<MainMenuPage, PageBase>("MainMenuPage")
+      .Field("NextStepButton", &MainMenuPage::NextStepButton)
+      .Field("MoreGamesButton", &MainMenuPage::MoreGamesButton)
+      .Field("RateUsButton", &MainMenuPage::RateUsButton)
+      .Field("MusicButton", &MainMenuPage::MusicButton)
+      .Field("PlayButton", &MainMenuPage::PlayButton)
+      .Field("GaragePage", &MainMenuPage::GaragePage)
+      .Field("NextStepPopupTemplate", &MainMenuPage::NextStepPopupTemplate)
+      .Field("NextStepAppId", &MainMenuPage::NextStepAppId)
+      .Field("MouseOpensDebugMode", &MainMenuPage::MouseOpensDebugMode);
+}

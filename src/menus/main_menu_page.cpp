@@ -38,7 +38,6 @@ void MainMenuPage::OnCreate() {
     lockable->Click += [](engine::Component*) {
       if (INativePlugin* plugin = Plugin()) plugin->ShowPublisherApps();
     };
-    _moreGamesLock = lockable;
   }
 
   if (engine::UiSprite* music = MusicButton.Get()) {
@@ -49,7 +48,6 @@ void MainMenuPage::OnCreate() {
     _subscriptions.emplace_back(click, click->Click += [self](engine::Component*) {
       if (self) self->SwitchBackgroundMusic();
     });
-    _musicClick = click;
   } else {
     engine::LogError("MainMenuPage::OnCreate: no music button");
   }

@@ -16,7 +16,6 @@
 #include "ui_kit/object_template.h"
 
 class INativePlugin;
-class SimpleImagePopUpBase;
 
 class MainMenuPage : public PageBase {
  public:
@@ -73,7 +72,5 @@ class MainMenuPage : public PageBase {
   int _debugAreaWidth = 0;
   // The gesture fires once per placing of the fingers, not on every frame they stay.
   bool _gestureHeld = false;
-  engine::Handle<engine::Component> _moreGamesLock;
-  engine::Handle<UIButtonSimpleBase> _musicClick;
   std::vector<std::pair<engine::Handle<UIButtonSimpleBase>, engine::EventToken>> _subscriptions;
 };

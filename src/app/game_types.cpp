@@ -7,6 +7,7 @@
 #include "demo/pop_up_demo_button.h"
 #include "demo/strip_demo.h"
 #include "engine/serialize/type_registry.h"
+#include "menus/menu_types.h"
 #include "resources/resources_types.h"
 #include "timing/timing_types.h"
 #include "ui_kit/pop_up_types.h"
@@ -25,6 +26,7 @@ void RegisterGameTypes(engine::TypeRegistry& registry) {
   RegisterPopUpTypes(registry);
   RegisterStripTypes(registry);
   RegisterRocketTypes(registry);
+  RegisterMenuTypes(registry);
   DemoButton::RegisterType(registry);
   PopUpDemoButton::RegisterType(registry);
   StripDemo::RegisterType(registry);

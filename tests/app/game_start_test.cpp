@@ -35,7 +35,7 @@ StartRun RunGame(const fs::path& data, double seconds) {
   host.SetAfterFrame([&](engine::Scene& scene) {
     const double t = scene.Time().time;
     if (run.splashGoneAt < 0 && !scene.Find("UI Root/Application/Splash Screen")) run.splashGoneAt = t;
-    auto* page = scene.Find("UI Root/Application/Start Page");
+    auto* page = scene.Find("UI Root/Application/Main Menu Page");
     if (run.startPageVisibleAt < 0 && page && page->ActiveInHierarchy()) run.startPageVisibleAt = t;
     if (Application::AppOptions) run.launchCount = Application::AppOptions->LaunchCount();
   });

@@ -5,6 +5,7 @@
 #include "app/button_types.h"
 #include "ui_kit/ui_kit_types.h"
 #include "demo/demo_button.h"
+#include "menus/game_menu_types.h"
 #include "engine/serialize/type_registry.h"
 #include "timing/timing_types.h"
 
@@ -17,5 +18,6 @@ void RegisterGameTypes(engine::TypeRegistry& registry) {
   RegisterButtonTypes(registry);
   RegisterUiKitTypes(registry);
   RegisterRocketTypes(registry);
+  RegisterGameMenuTypes(registry);
   DemoButton::RegisterType(registry);
 }

@@ -7,10 +7,10 @@
 #include "engine/component.h"
 #include "engine/handle.h"
 #include "engine/scene_object.h"
+#include "app/ui_button_navigation_base.h"
 #include "engine/ui/ui_sprite.h"
 
 class PageBase;
-class UIButtonNavigateTo;
 
 class GameButton : public engine::Component {
  public:

@@ -6,6 +6,7 @@
 #include "app/colorable_home_button.h"
 #include "app/navigation_controller_base.h"
 #include "app/notify_manager.h"
+#include "engine/scene.h"
 #include "engine/screen.h"
 #include "media/media_player.h"
 #include "menus/game_button.h"

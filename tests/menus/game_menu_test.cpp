@@ -133,10 +133,10 @@ TEST_P(GameMenuLayout, BlockScaleAndPlaceFollowTheAspect) {
   EXPECT_NEAR(GameMenuPage::GetButtonsContainerOffset(a), c.top, 1e-3);
 
   BuildMenu(c.w, c.h);
-  EXPECT_NEAR(block->LocalScale().x, c.scale, 1e-3);
-  EXPECT_FLOAT_EQ(block->LocalScale().x, block->LocalScale().y);
   block->SetLocalPosition(glm::vec3(12.0f, 200.0f, 0.0f));
   GoToMenu();
+  EXPECT_NEAR(block->LocalScale().x, c.scale, 1e-3);
+  EXPECT_FLOAT_EQ(block->LocalScale().x, block->LocalScale().y);
   EXPECT_FLOAT_EQ(block->LocalPosition().y, GameMenuPage::CenterY) << "no garage: centred";
   EXPECT_FLOAT_EQ(block->LocalPosition().x, 12.0f);
 

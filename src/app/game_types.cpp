@@ -7,6 +7,7 @@
 #include "demo/pop_up_demo_button.h"
 #include "demo/strip_demo.h"
 #include "engine/serialize/type_registry.h"
+#include "menus/game_menu_types.h"
 #include "menus/menu_types.h"
 #include "resources/resources_types.h"
 #include "timing/timing_types.h"
@@ -27,6 +28,7 @@ void RegisterGameTypes(engine::TypeRegistry& registry) {
   RegisterStripTypes(registry);
   RegisterRocketTypes(registry);
   RegisterMenuTypes(registry);
+  RegisterGameMenuTypes(registry);
   DemoButton::RegisterType(registry);
   PopUpDemoButton::RegisterType(registry);
   StripDemo::RegisterType(registry);

@@ -99,8 +99,14 @@ bool DrawBatch::DrawAxisAligned(const std::array<glm::vec2, 4>& p, const DrawQua
     if (src.w <= 0 || src.h <= 0) return false;
   }
   Flush();
-  const SDL_FRect dst{std::min(p[0].x, p[3].x), std::min(p[0].y, p[1].y), std::abs(p[3].x - p[0].x),
-                      std::abs(p[0].y - p[1].y)};
+  // Edges snapped to whole pixels one by one, so quads that share an edge (the nine pieces of a
+  // sliced sprite) meet without a seam: rounding each rectangle's size would leave gaps.
+  const float left = std::min(p[0].x, p[3].x), right = std::max(p[0].x, p[3].x);
+  const float top = std::min(p[0].y, p[1].y), bottom = std::max(p[0].y, p[1].y);
+  const int x0 = static_cast<int>(std::lround(left)), x1 = static_cast<int>(std::lround(right));
+  const int y0 = static_cast<int>(std::lround(top)), y1 = static_cast<int>(std::lround(bottom));
+  if (x1 <= x0 || y1 <= y0) return true;  // less than half a pixel: nothing to draw
+  const SDL_FRect dst{float(x0), float(y0), float(x1 - x0), float(y1 - y0)};
   if (!tex) {
     SDL_SetRenderDrawColor(_renderer, c.r, c.g, c.b, c.a);
     if (c.a == 255) SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);  // opaque: a plain fill

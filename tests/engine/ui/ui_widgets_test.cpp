@@ -112,6 +112,32 @@ TEST_F(UiWidgetsTest, SlicedSpriteKeepsItsBordersAtPixelSize) {
   EXPECT_TRUE(Near(Pixel(58 + 30, 100), {255, 0, 0, 255}, 0)) << "simple: the frame stretches with the widget";
 }
 
+TEST_F(UiWidgetsTest, SlicedSpritePiecesMeetWithoutSeamsAtFractionalPositions) {
+  SurfacePtr sheet(SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_RGBA32));
+  SDL_FillRect(sheet.get(), nullptr, SDL_MapRGBA(sheet->format, 255, 0, 0, 255));
+  SDL_Rect middle{2, 2, 4, 4};
+  SDL_FillRect(sheet.get(), &middle, SDL_MapRGBA(sheet->format, 0, 0, 255, 255));
+  Sprite s;
+  s.name = "frame";
+  s.rect = {0, 0, 8, 8};
+  s.border = {2, 2, 2, 2};
+  auto* sprite = UiObject("s")->AddComponent<UiSprite>();
+  sprite->SetAtlas(Atlas::FromSheet("frames", Texture::FromSurface(*device, sheet.get(), "frame"), {s}));
+  sprite->SetSpriteName("frame");
+  sprite->SetDrawType(SpriteDrawType::Sliced);
+  sprite->SetSize(22, 11);
+  const Rgba background = Pixel(5, 5);
+  // Piece edges land between pixels at these offsets and scales; no pixel of the background may
+  // show through anywhere inside the sprite.
+  for (float offset : {0.0f, 0.13f, 0.37f, 0.5f, 0.71f}) {
+    sprite->Owner()->SetLocalScale(glm::vec3(47.3f));
+    sprite->Owner()->SetLocalPosition(glm::vec3(offset * 5.0f, offset * 3.0f, 0.0f));
+    Frame();
+    for (int x = 70; x <= 250; ++x) ASSERT_FALSE(Near(Pixel(x, 100), background, 0)) << "offset " << offset << " x " << x;
+    for (int y = 85; y <= 115; ++y) ASSERT_FALSE(Near(Pixel(160, y), background, 0)) << "offset " << offset << " y " << y;
+  }
+}
+
 TEST_F(UiWidgetsTest, RenderedEventFollowsEachDrawnFrameAndScreenshotsAreTakenBeforePresenting) {
   int rendered = 0;
   uint64_t framesWhenRaised = 0;

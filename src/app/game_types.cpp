@@ -1,5 +1,6 @@
 #include "app/game_types.h"
 
+#include "activities/common/activity_common_types.h"
 #include "activities/rocket/rocket_types.h"
 #include "app/app_types.h"
 #include "app/button_types.h"
@@ -16,6 +17,7 @@ void RegisterGameTypes(engine::TypeRegistry& registry) {
   RegisterAppTypes(registry);
   RegisterButtonTypes(registry);
   RegisterUiKitTypes(registry);
+  RegisterActivityCommonTypes(registry);
   RegisterRocketTypes(registry);
   DemoButton::RegisterType(registry);
 }

@@ -289,9 +289,14 @@ TEST_F(TasksManagerFixture, DefaultManagersKeepTheirCounterUnderTheirKey) {
     // The largest count survives the round trip.
     m.SavePassedLevelsCount(2147483647);
     EXPECT_EQ(m.GetPassedLevelsCount(), 2147483647) << key;
+    m.SavePassedLevelsCount(c.roundCount * 100 + static_cast<int>(&c - cases));
   }
-  // The other managers' counters stayed apart: each key was written by its own manager only.
-  EXPECT_EQ(Application::AppOptions->MakeWords_PassedLevelsCountToReward(), 2147483647);
+  // Each counter is its own: no manager wrote another's key.
+  for (const Case& c : cases) {
+    if (!c.key) continue;
+    EXPECT_EQ(DefaultManager(c.defaults).GetPassedLevelsCount(), c.roundCount * 100 + static_cast<int>(&c - cases))
+        << c.key;
+  }
 }
 
 TEST(PassedLevelsCounterWithoutOptions, LogsAndReadsZero) {

@@ -85,8 +85,8 @@ glm::vec3 DraggableObject::CorrectedPositionWithBorderControl(glm::vec2 delta,
 }
 
 void DraggableObject::RegisterType(engine::TypeRegistry& registry) {
+  // The drag threshold is not a scene value: creation derives it from the screen.
   registry.RegisterComponent<DraggableObject>("DraggableObject")
-      .Field("PixelToDetectDrag", &DraggableObject::PixelToDetectDrag)
       .Field("BorderControlRelativeRectangle", &DraggableObject::BorderControlRelativeRectangle)
       .Field("UpdateBorderRectangleEveryFrame", &DraggableObject::UpdateBorderRectangleEveryFrame)
       .Field("Widget", &DraggableObject::Widget);

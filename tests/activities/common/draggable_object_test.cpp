@@ -296,12 +296,10 @@ TEST(DraggableRegistration, FieldsAreSetFromTheScene) {
   auto* d = static_cast<DraggableObject*>(type->AddTo(*o));
   std::string error;
   ASSERT_TRUE(type->SetFields(*d,
-                              {{"PixelToDetectDrag", 12.5},
-                               {"BorderControlRelativeRectangle", {0.1, 0.2, 0.5, 0.75}},
+                              {{"BorderControlRelativeRectangle", {0.1, 0.2, 0.5, 0.75}},
                                {"UpdateBorderRectangleEveryFrame", true}},
                               &error))
       << error;
-  EXPECT_FLOAT_EQ(d->PixelToDetectDrag, 12.5f);
   EXPECT_EQ(d->BorderControlRelativeRectangle, glm::vec4(0.1f, 0.2f, 0.5f, 0.75f));
   EXPECT_TRUE(d->UpdateBorderRectangleEveryFrame);
   EXPECT_TRUE(registry.Check().empty());

@@ -55,10 +55,11 @@ TEST_F(PerformAfterDelayTest, ADisabledObjectNeverRunsTheAction) {
 }
 
 TEST_F(PerformAfterDelayTest, AnActionMayDestroyItsOwnObject) {
+  engine::Handle<engine::SceneObject> alive(holder);
   SceneObjectExtendedMethod::PerformAfterDelay(holder, [this] { scene.Destroy(holder); }, TimeSpan::FromMilliseconds(100));
   SceneObjectExtendedMethod::PerformAfterDelay(holder, nullptr, TimeSpan::FromMilliseconds(100));  // no action
   RunUntil(0.5);
-  EXPECT_TRUE(holder->IsDestroyed());
+  EXPECT_FALSE(alive);
 }
 
 TEST(BringDepthToLevel, KeepsTheInnerLayering) {

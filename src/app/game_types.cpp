@@ -1,5 +1,6 @@
 #include "app/game_types.h"
 
+#include "activities/common/activity_common_types.h"
 #include "activities/rocket/rocket_types.h"
 #include "app/app_types.h"
 #include "app/button_types.h"
@@ -26,6 +27,7 @@ void RegisterGameTypes(engine::TypeRegistry& registry) {
   RegisterUiKitTypes(registry);
   RegisterPopUpTypes(registry);
   RegisterStripTypes(registry);
+  RegisterActivityCommonTypes(registry);
   RegisterRocketTypes(registry);
   RegisterMenuTypes(registry);
   RegisterGameMenuTypes(registry);

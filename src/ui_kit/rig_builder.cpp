@@ -120,6 +120,12 @@ bool RigBuilder::Build(const json& rig, std::shared_ptr<engine::Atlas> atlas) {
       progress = true;
     }
   }
+  // Passes place a part before siblings listed ahead of it whose parent came later: restore the
+  // list's order among siblings (moving each, in list order, behind the others).
+  std::vector<SceneObject*> inListOrder(_parts.size(), nullptr);
+  for (const Built& b : _built) inListOrder[b.part] = b.object.Get();
+  for (SceneObject* o : inListOrder)
+    if (o) o->SetSiblingIndex(o->Parent()->ChildCount() - 1);
   for (size_t i = 0; i < _parts.size(); ++i)
     if (usable[i] && !done[i])
       LogError("RigBuilder: rig '" + Rig + "' part '" + _parts[i].name + "' has no reachable parent '" +

@@ -17,7 +17,7 @@ class RigSprite : public engine::UiSprite {
   void SetAnimatedSpriteName(const std::string& name) override { ShowSprite(name); }
 
   // The drawn rectangle in local units (x, y of bottom-left, width, height): the widget's size
-  // placed so that the sprite's pivot lies at the origin.
+  // placed so that the sprite's pivot (mirrored with a flipped picture) lies at the origin.
   glm::vec4 PivotRect() const;
 
   void BuildDrawQuads(std::vector<engine::DrawQuad>& out, engine::RenderDevice& device) override;

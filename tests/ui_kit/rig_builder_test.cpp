@@ -175,6 +175,14 @@ TEST_F(ShippedMascot, EveryPartHangsFromItsParentAndEverySpriteItMayShowIsInTheA
     EXPECT_NEAR(-r.y / r.w, info["pivot"][1].get<float>(), 1e-3f);
     for (const json& s : p["sprites"]) EXPECT_NE(atlas->Find(s.get<std::string>()), nullptr) << s;
   }
+
+  // Mirrored, the arm still hangs from its shoulder: the joint mirrors across the picture.
+  auto* arm = builder->PartObject("ArmLeft")->GetComponent<RigSprite>();
+  const glm::vec4 before = arm->PivotRect();
+  arm->SetFlip(true, false);
+  const glm::vec4 after = arm->PivotRect();
+  EXPECT_NEAR(after.x, -(before.x + before.z), 1e-3f);
+  EXPECT_EQ(after.y, before.y);
 }
 
 // The garage's way: play "GustoIn", set a gesture's trigger, then wait for him to settle.

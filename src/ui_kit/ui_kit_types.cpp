@@ -2,6 +2,7 @@
 
 #include "engine/render/camera.h"
 #include "engine/serialize/type_registry.h"
+#include "ui_kit/animator_cues.h"
 #include "ui_kit/drag_hand_hint.h"
 #include "ui_kit/hand_hint_factory.h"
 #include "ui_kit/notch_layout_toolkit.h"
@@ -10,6 +11,7 @@
 #include "ui_kit/progress_bar.h"
 #include "ui_kit/progress_segment.h"
 #include "ui_kit/progress_star.h"
+#include "ui_kit/rig_builder.h"
 #include "ui_kit/scaler.h"
 #include "ui_kit/screen_ratio_manager.h"
 #include "ui_kit/swipe_hand_hint.h"
@@ -133,4 +135,6 @@ void RegisterUiKitTypes(engine::TypeRegistry& r) {
   RegisterLayout(r);
   RegisterProgress(r);
   RegisterHandHints(r);
+  RigBuilder::RegisterType(r);
+  AnimatorCues::RegisterType(r);
 }

@@ -373,13 +373,14 @@ TEST_F(NavigationTest, EscapeDoesNothingWhileBackNavigationByEscapeIsOff) {
   EXPECT_EQ(Nav().ActivPage(), Page("A"));
 }
 
-TEST_F(NavigationTest, EscapeAtTheBottomWithPromotionsHandsOverAndSwitchesEscapeOff) {
+TEST_F(NavigationTest, EscapeAtTheBottomWithPromotionsHandsOverAndGivesTheBackKeyBack) {
   StartOnStartPage([](Application& a) { a.ShowPromotion = true; });
   engine::LogCapture log;
   PressBack();
-  EXPECT_FALSE(app->BackNavigationByEscape);
-  // No promotion to show: the hand-over is a plain back step, which quits.
+  // No promotion to show: the hand-over is a plain back step, which quits; once the promotion
+  // is over the back key works again rather than staying dead.
   EXPECT_TRUE(log.Contains("quit"));
+  EXPECT_TRUE(app->BackNavigationByEscape);
 }
 
 struct EscapeCase {

@@ -6,6 +6,7 @@
 #include "app/button_types.h"
 #include "demo/demo_button.h"
 #include "demo/pop_up_demo_button.h"
+#include "demo/rocket_demo.h"
 #include "demo/strip_demo.h"
 #include "engine/serialize/type_registry.h"
 #include "menus/game_menu_types.h"
@@ -34,4 +35,5 @@ void RegisterGameTypes(engine::TypeRegistry& registry) {
   DemoButton::RegisterType(registry);
   PopUpDemoButton::RegisterType(registry);
   StripDemo::RegisterType(registry);
+  RocketDemo::RegisterType(registry);
 }

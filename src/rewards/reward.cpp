@@ -55,13 +55,19 @@ std::string Reward::FolderOf(const RewardModel& model) { return "Images/_RewWork
 
 void Reward::OnCreate() {
   Component::OnCreate();
+  BindTargetPart();
+}
+
+void Reward::BindTargetPart() {
   DragAndDropObject* target = TargetPart.Get();
-  if (!target) {
-    engine::LogError("Reward: no TargetPart");
-    return;
+  if (target == _subscribedTarget.Get()) return;
+  if (DragAndDropObject* old = _subscribedTarget.Get()) {
+    old->AttachedToDestination -= _attachedToken;
+    old->DragBegan -= _dragBeganToken;
   }
-  engine::Handle<Reward> self(this);
   _subscribedTarget = TargetPart;
+  if (!target) return;
+  engine::Handle<Reward> self(this);
   _attachedToken = target->AttachedToDestination += [self] {
     if (Reward* r = self.Get()) r->OnTargetPartAttached();
   };
@@ -98,6 +104,7 @@ void Reward::OnUpdate() {
 }
 
 void Reward::DrawReward(std::shared_ptr<RewardModel> model, bool proposeAddNewPart, const std::string& targetPartId) {
+  BindTargetPart();  // TargetPart may have been set after creation
   _currentReward = std::move(model);
   ++_drawCount;
   if (!_currentReward) {

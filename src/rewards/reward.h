@@ -71,6 +71,7 @@ class Reward : public engine::Component {
   void OnDestroy() override;
 
  private:
+  void BindTargetPart();
   void DrawOutline();
   void ShowTargetPart();
   void StartHintHand(float delaySeconds);

@@ -8,10 +8,12 @@
 #include "demo/pop_up_demo_button.h"
 #include "demo/rocket_demo.h"
 #include "demo/strip_demo.h"
+#include "demo/toy_demo.h"
 #include "engine/serialize/type_registry.h"
 #include "menus/game_menu_types.h"
 #include "menus/menu_types.h"
 #include "resources/resources_types.h"
+#include "rewards/reward_types.h"
 #include "timing/timing_types.h"
 #include "ui_kit/pop_up_types.h"
 #include "ui_kit/strip_types.h"
@@ -32,8 +34,10 @@ void RegisterGameTypes(engine::TypeRegistry& registry) {
   RegisterRocketTypes(registry);
   RegisterMenuTypes(registry);
   RegisterGameMenuTypes(registry);
+  RegisterRewardTypes(registry);
   DemoButton::RegisterType(registry);
   PopUpDemoButton::RegisterType(registry);
   StripDemo::RegisterType(registry);
   RocketDemo::RegisterType(registry);
+  ToyDemo::RegisterType(registry);
 }

@@ -4,6 +4,7 @@
 #include "activities/rocket/rocket_types.h"
 #include "app/app_types.h"
 #include "app/button_types.h"
+#include "demo/demo_activity_page.h"
 #include "demo/demo_button.h"
 #include "demo/pop_up_demo_button.h"
 #include "demo/strip_demo.h"
@@ -34,4 +35,5 @@ void RegisterGameTypes(engine::TypeRegistry& registry) {
   DemoButton::RegisterType(registry);
   PopUpDemoButton::RegisterType(registry);
   StripDemo::RegisterType(registry);
+  DemoActivityPage::RegisterType(registry);
 }

@@ -88,6 +88,8 @@ class RewardablePageTest : public AppTest {
  protected:
   // Main menu "Start", game menu "A", workshop "C", and the activity.
   void StartGame(bool withBar = true) {
+    activity = nullptr;  // a table's previous case left these in its scene
+    bar = nullptr;
     StartOnStartPage([&](Application& a) {
       engine::SceneObject* object = scene->CreateObject("Activity", root);
       activity = object->AddComponent<TestActivityPage>();

@@ -61,14 +61,19 @@ void Application::OnUpdate() {
 
 void Application::OnDestroy() { ApplicationBase::OnDestroy(); }
 
-void Application::ShowWorkshopPage(std::any activity) {
+bool Application::ShowWorkshopPage(std::any activity) {
   if (!NavigationController) {
     engine::LogError("Application::ShowWorkshopPage: no navigation controller");
-    return;
+    return false;
   }
   if (!RewardsWorkshopPage) {
     engine::LogError("Application::ShowWorkshopPage: no workshop page");
-    return;
+    return false;
   }
+  const int before = NavigationControllerBase::CurrentPageIndex;
   NavigationController->NavitageTo(RewardsWorkshopPage.Get(), activity);
+  const int now = NavigationControllerBase::CurrentPageIndex;
+  return now == before + 1 && now < static_cast<int>(NavigationControllerBase::Pages.size()) &&
+         NavigationControllerBase::AsPage(NavigationControllerBase::Pages[static_cast<size_t>(now)].Get()) ==
+             RewardsWorkshopPage.Get();
 }

@@ -44,8 +44,9 @@ class Application : public ApplicationBase {
   engine::Handle<PageBase> RewardsWorkshopPage;
   bool ShowFrameRate = false;
 
-  // Forward to the workshop with the activity's arguments and the default transition.
-  void ShowWorkshopPage(std::any activity);
+  // Forward to the workshop with the activity's arguments and the default transition. False when
+  // the request was refused (no workshop, or a transition already running): the stack is as it was.
+  bool ShowWorkshopPage(std::any activity);
 
   // The text of the last frame-rate readout (also on the debug text when a debug GUI exists).
   const std::string& FrameRateText() const { return _frameRateText; }

@@ -4,6 +4,7 @@
 #include "activities/rocket/rocket_types.h"
 #include "app/app_types.h"
 #include "app/button_types.h"
+#include "demo/demo_activity_page.h"
 #include "demo/demo_button.h"
 #include "demo/pop_up_demo_button.h"
 #include "demo/rocket_demo.h"
@@ -40,4 +41,5 @@ void RegisterGameTypes(engine::TypeRegistry& registry) {
   StripDemo::RegisterType(registry);
   RocketDemo::RegisterType(registry);
   ToyDemo::RegisterType(registry);
+  DemoActivityPage::RegisterType(registry);
 }

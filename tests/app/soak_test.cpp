@@ -96,7 +96,7 @@ std::vector<Target> TouchTargets(engine::Scene& scene) {
 // What one session saw and did.
 struct Session {
   std::vector<std::string> failures;
-  std::set<std::string> pagesSeen;
+  std::set<std::string> pagesSeen, popUpsSeen;
   std::map<std::string, int> actions;
   std::ostringstream script;  // every step, in the script format
   bool quitAtMainMenu = false;
@@ -185,6 +185,8 @@ class SoakDriver {
     if (!page || !page->Owner() || !page->Owner()->ActiveInHierarchy())
       return Fail(scene, "no page on screen (the active one is " + PageName(page) + ")");
     _s.pagesSeen.insert(page->Owner()->Name());
+    for (auto& popUp : page->PopUps)
+      if (popUp && popUp->Owner()) _s.popUpsSeen.insert(page->Owner()->Name() + " > " + popUp->Owner()->Name());
   }
 
   // Script steps for the next couple of seconds, one gesture after another.
@@ -219,22 +221,25 @@ class SoakDriver {
         ++_s.actions["escape"];
         t += Frame * 2;
       } else if (r < 0.45) {
-        const glm::vec2 p = point();
-        chunk.Tap(at(t), px(p), finger);
-        out << t << " tap " << p.x << ' ' << p.y << who(finger) << '\n';
-        ++_s.actions["tap"];
-        t += Frame * 2;
+        // A burst of taps, as a child drums on the screen.
+        for (int n = std::uniform_int_distribution<int>(1, 5)(_rng); n > 0; --n) {
+          const glm::vec2 p = point();
+          chunk.Tap(at(t), px(p), finger);
+          out << t << " tap " << p.x << ' ' << p.y << who(finger) << '\n';
+          ++_s.actions["tap"];
+          t += Frame * std::uniform_int_distribution<int>(2, 6)(_rng);
+        }
       } else if (r < 0.62) {
-        // Holds long enough for the child lock about half of the time.
+        // Some holds are long enough for the child lock.
         const glm::vec2 p = point();
-        const double hold = uniform(0.1, 3.0);
+        const double hold = unit(_rng) < 0.3 ? uniform(1.8, 3.0) : uniform(0.1, 0.6);
         chunk.Press(at(t), px(p), finger).Release(at(t + hold), finger);
         out << t << " press " << p.x << ' ' << p.y << who(finger) << '\n' << t + hold << " release" << who(finger) << '\n';
         ++_s.actions["hold"];
         t += hold + Frame;
       } else if (r < 0.86) {
-        const glm::vec2 a = point(), b = unit(_rng) < 0.5 ? point() : a + glm::vec2(uniform(-60, 60), uniform(-60, 60));
-        const double d = uniform(0.05, 1.2);
+        const glm::vec2 a = point(), b = unit(_rng) < 0.5 ? point() : a + glm::vec2(uniform(-0.1, 0.1) * w, uniform(-0.1, 0.1) * h);
+        const double d = uniform(0.05, 0.6);
         chunk.Drag(at(t), px(a), px(b), d, finger);
         out << t << " drag " << a.x << ' ' << a.y << ' ' << b.x << ' ' << b.y << ' ' << d << who(finger) << '\n';
         ++_s.actions["drag"];
@@ -256,11 +261,11 @@ class SoakDriver {
         // The hidden debug gesture: four fingers on the corners, or the mouse in the bottom-left one.
         const double hold = uniform(0.2, 0.8);
         if (unit(_rng) < 0.5) {
-          const glm::vec2 p(uniform(0, 40), uniform(h - 40, h - 1));
+          const glm::vec2 p(uniform(0, 0.05 * w), uniform(0.95 * h, h - 1));
           chunk.Press(at(t), px(p), engine::InputScript::MouseFinger).Release(at(t + hold), engine::InputScript::MouseFinger);
           out << t << " press " << p.x << ' ' << p.y << " mouse\n" << t + hold << " release mouse\n";
         } else {
-          const glm::vec2 corners[] = {{5, h - 5}, {5, 5}, {w - 5, 5}, {w - 5, h - 5}};
+          const glm::vec2 corners[] = {{2, h - 2}, {2, 2}, {w - 2, 2}, {w - 2, h - 2}};
           for (int f = 0; f < 4; ++f) {
             chunk.Press(at(t), px(corners[f]), f).Release(at(t + hold), f);
             out << t << " press " << corners[f].x << ' ' << corners[f].y << who(f) << '\n'
@@ -270,7 +275,7 @@ class SoakDriver {
         ++_s.actions["corners"];
         t += hold + Frame;
       }
-      t += unit(_rng) < 0.3 ? Frame : uniform(0.02, 0.5);  // sometimes a flurry
+      t += unit(_rng) < 0.4 ? Frame : uniform(0.02, 0.25);  // sometimes a flurry
     }
     input.PlayScript(chunk);
   }
@@ -309,7 +314,7 @@ TEST(Soak, RandomInputNeverCrashesOrStrandsAPageAndEscapeAlwaysLeadsHome) {
 
   double spent = 0.0;
   int sessions = 0;
-  std::set<std::string> pagesSeen;
+  std::set<std::string> pagesSeen, popUpsSeen;
   std::map<std::string, int> actions;
   bool failed = false;
   while (spent < budget && !failed) {
@@ -319,7 +324,11 @@ TEST(Soak, RandomInputNeverCrashesOrStrandsAPageAndEscapeAlwaysLeadsHome) {
     Session session;
     SoakDriver driver(rng, randomSeconds, session);
     std::string error;
-    auto options = engine::ParseHostOptions({"--headless", "--seconds", std::to_string(randomSeconds + 60.0), "--seed",
+    // Small screens of the common shapes: drawing dominates the run's time and grows with the
+    // pixels, while the layout only follows the shape.
+    static constexpr const char* Sizes[] = {"320x180", "320x240", "384x240", "390x180"};
+    const std::string size = Sizes[std::uniform_int_distribution<size_t>(0, std::size(Sizes) - 1)(rng)];
+    auto options = engine::ParseHostOptions({"--headless", "--size", size, "--seconds", std::to_string(randomSeconds + 60.0), "--seed",
                                              std::to_string(gameSeed), "--data", (dir / "data").string(), "--resources",
                                              ResourcesDir()},
                                             &error);
@@ -330,6 +339,7 @@ TEST(Soak, RandomInputNeverCrashesOrStrandsAPageAndEscapeAlwaysLeadsHome) {
     ++sessions;
     spent += std::min(session.simulated, randomSeconds);
     pagesSeen.insert(session.pagesSeen.begin(), session.pagesSeen.end());
+    popUpsSeen.insert(session.popUpsSeen.begin(), session.popUpsSeen.end());
     for (auto& [name, n] : session.actions) actions[name] += n;
 
     if (!session.failures.empty() || !session.quitAtMainMenu || exitCode != 0) {
@@ -340,7 +350,7 @@ TEST(Soak, RandomInputNeverCrashesOrStrandsAPageAndEscapeAlwaysLeadsHome) {
       for (auto& f : session.failures) what << "\n  " << f;
       if (session.failures.empty() && !session.quitAtMainMenu) what << "\n  the session ended without the game quitting";
       ADD_FAILURE() << "soak seed " << seed << ", session " << sessions << " (game --seed " << gameSeed
-                    << "), exit code " << exitCode << ":" << what.str() << "\n  its input: " << replay.string();
+                    << " --size " << size << "), exit code " << exitCode << ":" << what.str() << "\n  its input: " << replay.string();
     }
   }
 
@@ -348,6 +358,8 @@ TEST(Soak, RandomInputNeverCrashesOrStrandsAPageAndEscapeAlwaysLeadsHome) {
   for (auto& [name, n] : actions) std::cout << ' ' << name << ' ' << n;
   std::cout << "; links opened " << *browser.opened << "\nsoak: pages seen:";
   for (auto& p : pagesSeen) std::cout << " '" << p << "'";
+  std::cout << "; popups seen:";
+  for (auto& p : popUpsSeen) std::cout << " '" << p << "'";
   std::cout << '\n';
   // Input that never left the first page would prove nothing.
   EXPECT_GE(pagesSeen.size(), 2u);

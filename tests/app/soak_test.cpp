@@ -142,10 +142,10 @@ class SoakDriver {
     if (++_s.backPressesToQuit > MaxBackPresses())
       return Fail(scene, "Escape pressed " + std::to_string(MaxBackPresses()) + " times without reaching the main menu; on " +
                              PageName(controller->ActivPage()));
-    engine::InputScript back;
-    back.Key(engine::ScriptTime::Seconds(t + Frame), SDLK_ESCAPE);
-    _s.script << t + Frame << " key escape\n";
-    input->PlayScript(back);
+    std::ostringstream back;
+    back.precision(10);
+    back << t + Frame << " key escape\n";
+    Play(*input, back.str());
     _nextBack = t + 1.0;
   }
 
@@ -203,12 +203,11 @@ class SoakDriver {
       }
       return glm::vec2(uniform(0, w - 1), uniform(0, h - 1));
     };
-    auto at = [](double s) { return engine::ScriptTime::Seconds(s); };
-    auto px = [](glm::vec2 p) { return engine::ScriptPoint::Pixels(p.x, p.y); };
     auto who = [](int finger) { return finger < 0 ? std::string(" mouse") : " finger " + std::to_string(finger); };
 
-    engine::InputScript chunk;
-    std::ostringstream& out = _s.script;
+    // Written as script text and played from it, so the session's record replays exactly.
+    std::ostringstream out;
+    out.precision(10);
     double t = now + Frame;
     while (t < now + ChunkSeconds) {
       const int finger = unit(_rng) < 0.2 ? engine::InputScript::MouseFinger : 0;
@@ -216,7 +215,6 @@ class SoakDriver {
       // Escape at the main menu ends the session: rarer there, so sessions get deep.
       const double escape = atBottom ? 0.01 : 0.08;
       if (r < escape) {
-        chunk.Key(at(t), SDLK_ESCAPE);
         out << t << " key escape\n";
         ++_s.actions["escape"];
         t += Frame * 2;
@@ -224,7 +222,6 @@ class SoakDriver {
         // A burst of taps, as a child drums on the screen.
         for (int n = std::uniform_int_distribution<int>(1, 5)(_rng); n > 0; --n) {
           const glm::vec2 p = point();
-          chunk.Tap(at(t), px(p), finger);
           out << t << " tap " << p.x << ' ' << p.y << who(finger) << '\n';
           ++_s.actions["tap"];
           t += Frame * std::uniform_int_distribution<int>(2, 6)(_rng);
@@ -233,14 +230,12 @@ class SoakDriver {
         // Some holds are long enough for the child lock.
         const glm::vec2 p = point();
         const double hold = unit(_rng) < 0.3 ? uniform(1.8, 3.0) : uniform(0.1, 0.6);
-        chunk.Press(at(t), px(p), finger).Release(at(t + hold), finger);
         out << t << " press " << p.x << ' ' << p.y << who(finger) << '\n' << t + hold << " release" << who(finger) << '\n';
         ++_s.actions["hold"];
         t += hold + Frame;
       } else if (r < 0.86) {
         const glm::vec2 a = point(), b = unit(_rng) < 0.5 ? point() : a + glm::vec2(uniform(-0.1, 0.1) * w, uniform(-0.1, 0.1) * h);
         const double d = uniform(0.05, 0.6);
-        chunk.Drag(at(t), px(a), px(b), d, finger);
         out << t << " drag " << a.x << ' ' << a.y << ' ' << b.x << ' ' << b.y << ' ' << d << who(finger) << '\n';
         ++_s.actions["drag"];
         t += d + Frame;
@@ -251,7 +246,6 @@ class SoakDriver {
         for (int f = 0; f < fingers; ++f) {
           const glm::vec2 p = point();
           const double down = t + f * uniform(0.0, 0.1), up = down + uniform(0.05, 1.0);
-          chunk.Press(at(down), px(p), f).Release(at(up), f);
           out << down << " press " << p.x << ' ' << p.y << who(f) << '\n' << up << " release" << who(f) << '\n';
           end = std::max(end, up);
         }
@@ -262,12 +256,10 @@ class SoakDriver {
         const double hold = uniform(0.2, 0.8);
         if (unit(_rng) < 0.5) {
           const glm::vec2 p(uniform(0, 0.05 * w), uniform(0.95 * h, h - 1));
-          chunk.Press(at(t), px(p), engine::InputScript::MouseFinger).Release(at(t + hold), engine::InputScript::MouseFinger);
           out << t << " press " << p.x << ' ' << p.y << " mouse\n" << t + hold << " release mouse\n";
         } else {
           const glm::vec2 corners[] = {{2, h - 2}, {2, 2}, {w - 2, 2}, {w - 2, h - 2}};
           for (int f = 0; f < 4; ++f) {
-            chunk.Press(at(t), px(corners[f]), f).Release(at(t + hold), f);
             out << t << " press " << corners[f].x << ' ' << corners[f].y << who(f) << '\n'
                 << t + hold << " release" << who(f) << '\n';
           }
@@ -277,7 +269,15 @@ class SoakDriver {
       }
       t += unit(_rng) < 0.4 ? Frame : uniform(0.02, 0.25);  // sometimes a flurry
     }
-    input.PlayScript(chunk);
+    Play(input, out.str());
+  }
+
+  void Play(engine::Input& input, const std::string& text) {
+    _s.script << text;
+    std::string error;
+    auto script = engine::InputScript::Parse(text, "soak", &error);
+    ASSERT_TRUE(script) << error;
+    input.PlayScript(*script);
   }
 
   std::mt19937& _rng;

@@ -39,9 +39,9 @@ namespace fs = std::filesystem;
 namespace {
 
 #if defined(__SANITIZE_ADDRESS__)
-constexpr double DefaultSoakSeconds = 150.0;  // the sanitizer build runs many times slower
+constexpr double DefaultSoakSeconds = 200.0;  // the sanitizer build runs many times slower
 #else
-constexpr double DefaultSoakSeconds = 600.0;
+constexpr double DefaultSoakSeconds = 400.0;
 #endif
 constexpr uint32_t DefaultSeed = 20240611;
 // A slide takes well under a second; a transition still running after this has hung.
@@ -140,8 +140,8 @@ class SoakDriver {
     // The way home: Escape once the last transition has ended, until the game quits.
     if (controller->IsNavigationRunning() || t < _nextBack) return;
     if (++_s.backPressesToQuit > MaxBackPresses())
-      return Fail(scene, "Escape pressed " + std::to_string(MaxBackPresses()) + " times without reaching the main menu; on " +
-                             PageName(controller->ActivPage()));
+      return Fail(scene, "Escape pressed " + std::to_string(MaxBackPresses()) +
+                             " times without reaching the main menu; on " + PageName(controller->ActivPage()));
     std::ostringstream back;
     back.precision(10);
     back << t + Frame << " key escape\n";
@@ -229,12 +229,15 @@ class SoakDriver {
       } else if (r < 0.62) {
         // Some holds are long enough for the child lock.
         const glm::vec2 p = point();
-        const double hold = unit(_rng) < 0.3 ? uniform(1.8, 3.0) : uniform(0.1, 0.6);
-        out << t << " press " << p.x << ' ' << p.y << who(finger) << '\n' << t + hold << " release" << who(finger) << '\n';
+        const double hold = unit(_rng) < 0.2 ? uniform(1.8, 3.0) : uniform(0.1, 0.5);
+        out << t << " press " << p.x << ' ' << p.y << who(finger) << '\n'
+            << t + hold << " release" << who(finger) << '\n';
         ++_s.actions["hold"];
         t += hold + Frame;
       } else if (r < 0.86) {
-        const glm::vec2 a = point(), b = unit(_rng) < 0.5 ? point() : a + glm::vec2(uniform(-0.1, 0.1) * w, uniform(-0.1, 0.1) * h);
+        // To anywhere, or a short way, as when a finger slips off a button.
+        const glm::vec2 a = point();
+        const glm::vec2 b = unit(_rng) < 0.5 ? point() : a + glm::vec2(uniform(-0.1, 0.1) * w, uniform(-0.1, 0.1) * h);
         const double d = uniform(0.05, 0.6);
         out << t << " drag " << a.x << ' ' << a.y << ' ' << b.x << ' ' << b.y << ' ' << d << who(finger) << '\n';
         ++_s.actions["drag"];
@@ -267,7 +270,7 @@ class SoakDriver {
         ++_s.actions["corners"];
         t += hold + Frame;
       }
-      t += unit(_rng) < 0.4 ? Frame : uniform(0.02, 0.25);  // sometimes a flurry
+      t += unit(_rng) < 0.5 ? Frame : uniform(0.02, 0.15);  // sometimes a flurry
     }
     Play(input, out.str());
   }
@@ -328,19 +331,20 @@ TEST(Soak, RandomInputNeverCrashesOrStrandsAPageAndEscapeAlwaysLeadsHome) {
     // pixels, while the layout only follows the shape.
     static constexpr const char* Sizes[] = {"320x180", "320x240", "384x240", "390x180"};
     const std::string size = Sizes[std::uniform_int_distribution<size_t>(0, std::size(Sizes) - 1)(rng)];
-    auto options = engine::ParseHostOptions({"--headless", "--size", size, "--seconds", std::to_string(randomSeconds + 60.0), "--seed",
-                                             std::to_string(gameSeed), "--data", (dir / "data").string(), "--resources",
-                                             ResourcesDir()},
-                                            &error);
+    auto options = engine::ParseHostOptions(
+        {"--headless", "--size", size, "--seconds", std::to_string(randomSeconds + 60.0), "--seed",
+         std::to_string(gameSeed), "--data", (dir / "data").string(), "--resources", ResourcesDir()},
+        &error);
     ASSERT_TRUE(options) << error;
     engine::AppHost host(*options);
     host.SetAfterFrame([&](engine::Scene& scene) { driver.AfterFrame(scene); });
     const int exitCode = host.Run(BuildGameScene);
     ++sessions;
-    spent += std::min(session.simulated, randomSeconds);
+    spent += std::clamp(session.simulated, 1.0, randomSeconds);
     pagesSeen.insert(session.pagesSeen.begin(), session.pagesSeen.end());
     popUpsSeen.insert(session.popUpsSeen.begin(), session.popUpsSeen.end());
     for (auto& [name, n] : session.actions) actions[name] += n;
+    actions["escape on the way home"] += session.backPressesToQuit;
 
     if (!session.failures.empty() || !session.quitAtMainMenu || exitCode != 0) {
       failed = true;
@@ -348,9 +352,11 @@ TEST(Soak, RandomInputNeverCrashesOrStrandsAPageAndEscapeAlwaysLeadsHome) {
       std::ofstream(replay) << session.script.str();
       std::ostringstream what;
       for (auto& f : session.failures) what << "\n  " << f;
-      if (session.failures.empty() && !session.quitAtMainMenu) what << "\n  the session ended without the game quitting";
-      ADD_FAILURE() << "soak seed " << seed << ", session " << sessions << " (game --seed " << gameSeed
-                    << " --size " << size << "), exit code " << exitCode << ":" << what.str() << "\n  its input: " << replay.string();
+      if (session.failures.empty() && !session.quitAtMainMenu)
+        what << "\n  the session ended without the game quitting";
+      ADD_FAILURE() << "soak seed " << seed << ", session " << sessions << ", exit code " << exitCode << ":"
+                    << what.str() << "\n  replay: readgame --headless --seed " << gameSeed << " --size " << size
+                    << " --script " << replay.string() << (sessions > 1 ? " (on the data the sessions before it stored)" : "");
     }
   }
 

@@ -356,7 +356,8 @@ TEST(Soak, RandomInputNeverCrashesOrStrandsAPageAndEscapeAlwaysLeadsHome) {
         what << "\n  the session ended without the game quitting";
       ADD_FAILURE() << "soak seed " << seed << ", session " << sessions << ", exit code " << exitCode << ":"
                     << what.str() << "\n  replay: readgame --headless --seed " << gameSeed << " --size " << size
-                    << " --script " << replay.string() << (sessions > 1 ? " (on the data the sessions before it stored)" : "");
+                    << " --script " << replay.string()
+                    << (sessions > 1 ? " (on the data the sessions before it stored)" : "");
     }
   }
 

@@ -1,5 +1,7 @@
 #include "ui_kit/string_extendet_methods.h"
 
+#include "engine/utf8.h"
+
 #include <algorithm>
 
 namespace {
@@ -37,21 +39,9 @@ std::u32string Decode(const std::string& s) {
 
 void Encode(char32_t c, std::string& out) {
   if (c >= 0x110000) {
-    out.push_back(static_cast<char>(c - 0x110000));
-  } else if (c < 0x80) {
-    out.push_back(static_cast<char>(c));
-  } else if (c < 0x800) {
-    out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  } else if (c < 0x10000) {
-    out.push_back(static_cast<char>(0xE0 | (c >> 12)));
-    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    out.push_back(static_cast<char>(c - 0x110000));  // a byte that was not valid UTF-8, kept as it was
   } else {
-    out.push_back(static_cast<char>(0xF0 | (c >> 18)));
-    out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    engine::AppendUtf8(c, out);
   }
 }
 

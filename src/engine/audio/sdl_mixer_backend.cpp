@@ -123,15 +123,20 @@ void SdlMixerBackend::Update(double) {
   }
 }
 
-std::optional<LoadedAudio> SdlMixerBackend::LoadClip(const std::string& file, std::string& error) {
+bool SdlMixerBackend::CanLoad(const std::string& file, std::string& error) const {
   if (!_open) {
     error = "no audio device";
-    return std::nullopt;
+    return false;
   }
   if (!FileExists(file)) {
     error = kNoSuchAudioFile;
-    return std::nullopt;
+    return false;
   }
+  return true;
+}
+
+std::optional<LoadedAudio> SdlMixerBackend::LoadClip(const std::string& file, std::string& error) {
+  if (!CanLoad(file, error)) return std::nullopt;
   Mix_Chunk* chunk = Mix_LoadWAV(file.c_str());
   if (!chunk) {
     error = Mix_GetError();
@@ -240,14 +245,7 @@ size_t SdlMixerBackend::PlayingCount() const {
 }
 
 std::optional<LoadedAudio> SdlMixerBackend::LoadMusic(const std::string& file, std::string& error) {
-  if (!_open) {
-    error = "no audio device";
-    return std::nullopt;
-  }
-  if (!FileExists(file)) {
-    error = kNoSuchAudioFile;
-    return std::nullopt;
-  }
+  if (!CanLoad(file, error)) return std::nullopt;
   Mix_Music* music = Mix_LoadMUS(file.c_str());
   if (!music) {
     error = Mix_GetError();

@@ -48,6 +48,7 @@ class SdlMixerBackend final : public AudioBackend {
   bool IsPlaying(VoiceId voice) const override;
   size_t PlayingCount() const override;
   std::optional<LoadedAudio> LoadMusic(const std::string& file, std::string& error) override;
+
   void FreeMusic(ClipId music) override;
   bool PlayMusic(ClipId music, const std::string& name, bool loop, float volume) override;
   void StopMusic() override;
@@ -55,6 +56,8 @@ class SdlMixerBackend final : public AudioBackend {
   bool IsMusicPlaying() const override;
 
  private:
+  // A file can be loaded only with the device open and the file there; says why not.
+  bool CanLoad(const std::string& file, std::string& error) const;
   int FreeChannel();
   bool VoiceLive(VoiceId voice, int& channel) const;
 

@@ -129,7 +129,9 @@ const json* FindTemplate(const SceneDocument& doc, const std::string& name, std:
 // One build: a file's objects, or one template copy. Ids are scoped to the build.
 class Build {
  public:
-  Build(Scene& scene, std::shared_ptr<const SceneDocument> doc) : _scene(scene), _doc(std::move(doc)) {}
+  Build(Scene& scene, std::shared_ptr<const SceneDocument> doc) : _scene(scene), _doc(std::move(doc)) {
+    _including.push_back(_doc->file);
+  }
 
   // Creates the object, its components and its children, inactive; fields come in ApplyFields.
   // A top object is deactivated before anything is added and its file flag returned in `active`.
@@ -206,12 +208,56 @@ class Build {
         Error(pointer + "/children", std::string("expected array, got ") + JsonKindName(*it));
       } else {
         for (size_t i = 0; i < it->size(); ++i) {
+          const json& child = (*it)[i];
+          const std::string at = pointer + "/children/" + std::to_string(i);
+          if (child.is_object() && child.contains("include")) {
+            Include(child, at, o, depth + 1);
+            continue;
+          }
           bool childActive = true;
-          Object((*it)[i], pointer + "/children/" + std::to_string(i), o, false, false, childActive, depth + 1);
+          Object(child, at, o, false, false, childActive, depth + 1);
         }
       }
     }
     return o;
+  }
+
+  // {"include": "pages/x.json"} among children: that file's objects become children here, in the
+  // same build, so ids are shared across the files (and must be unique across them).
+  void Include(const json& j, const std::string& pointer, SceneObject* parent, int depth) {
+    if (j.size() != 1) {
+      Error(pointer, "an include entry has the one key \"include\"");
+      return;
+    }
+    const json& file = j["include"];
+    if (!file.is_string()) {
+      Error(pointer + "/include", std::string("expected string, got ") + JsonKindName(file));
+      return;
+    }
+    const std::string& name = file.get_ref<const std::string&>();
+    for (const auto& f : _including) {
+      if (f == name) {
+        Error(pointer + "/include", "'" + name + "' includes itself");
+        return;
+      }
+    }
+    std::vector<std::string> errors;
+    auto doc = SceneLoader::Document(name, &errors);
+    if (!doc) {
+      for (const auto& e : errors) Error(pointer + "/include", e);
+      return;
+    }
+    auto outer = std::move(_doc);
+    _doc = doc;
+    _including.push_back(name);
+    if (auto objects = doc->json.find("objects"); objects != doc->json.end()) {
+      for (size_t i = 0; i < objects->size(); ++i) {
+        bool active = true;
+        Object((*objects)[i], "/objects/" + std::to_string(i), parent, false, false, active, depth);
+      }
+    }
+    _including.pop_back();
+    _doc = std::move(outer);
   }
 
   // Sets every component's fields, now that every id of the build exists.
@@ -219,14 +265,14 @@ class Build {
     FieldReader reader;
     reader.ids = &_ids;
     reader.scene = &_scene;
-    reader.document = _doc;
     reader.checkTemplates = true;
     for (const auto& p : _pending) {
       Component* c = p.component.Get();
       if (!c) continue;
       reader.errors.clear();
+      reader.document = p.doc;
       p.type->Read(p.type->Cast(*c), *p.fields, reader);
-      for (const auto& e : reader.errors) Error(p.pointer + e.pointer, e.message);
+      for (const auto& e : reader.errors) ErrorIn(*p.doc, p.pointer + e.pointer, e.message);
     }
   }
 
@@ -238,10 +284,12 @@ class Build {
     const TypeInfo* type;
     const json* fields;
     std::string pointer;
+    std::shared_ptr<const SceneDocument> doc;
   };
 
-  void Error(const std::string& pointer, const std::string& message) {
-    _errors.push_back(_doc->file + ": " + (pointer.empty() ? "/" : pointer) + ": " + message);
+  void Error(const std::string& pointer, const std::string& message) { ErrorIn(*_doc, pointer, message); }
+  void ErrorIn(const SceneDocument& doc, const std::string& pointer, const std::string& message) {
+    _errors.push_back(doc.file + ": " + (pointer.empty() ? "/" : pointer) + ": " + message);
   }
 
   void AddId(const json& id, const std::string& pointer, FieldReader::Target target) {
@@ -322,7 +370,7 @@ class Build {
       return;
     }
     if (auto it = j.find("id"); it != j.end()) AddId(*it, pointer + "/id", {&o, c});
-    if (auto it = j.find("fields"); it != j.end()) _pending.push_back({c, type, &*it, pointer + "/fields"});
+    if (auto it = j.find("fields"); it != j.end()) _pending.push_back({c, type, &*it, pointer + "/fields", _doc});
   }
 
   Scene& _scene;
@@ -330,6 +378,7 @@ class Build {
   FieldReader::IdTable _ids;
   std::vector<Pending> _pending;
   std::vector<std::string> _errors;
+  std::vector<std::string> _including;
 };
 
 // Builds a file's objects (and test-builds its templates); on error destroys it all again.

@@ -473,3 +473,47 @@ TEST_F(SceneLoaderTest, ReloadingAfterTheCacheIsClearedReadsTheFileAgain) {
 }
 
 }  // namespace
+
+TEST_F(SceneLoaderTest, IncludedFilesShareTheBuildsIdsAndKeepTheirOwnTemplates) {
+  Write("pages/a.json", R"({"objects": [
+    {"name": "Page A", "id": "page-a", "components": [{"type": "Gadget", "fields": {"Target": {"$ref": "page-b"}, "Template": "#card"}}]},
+    {"name": "Hidden", "active": false}],
+   "templates": {"card": {"name": "Card"}}})");
+  Write("pages/b.json", R"({"objects": [{"name": "Page B", "id": "page-b", "components": [{"type": "Gadget", "fields": {"Target": {"$ref": "page-a"}}}]}]})");
+  auto result = LoadText(R"({"objects": [{"name": "App", "children": [
+    {"name": "First"}, {"include": "pages/a.json"}, {"include": "pages/b.json"}]}]})");
+  ASSERT_TRUE(result.Ok()) << Joined(result.errors);
+  SceneObject* app = result.objects[0];
+  ASSERT_EQ(app->ChildCount(), 4u);
+  SceneObject* a = app->Child(1);
+  SceneObject* b = app->Child(3);
+  EXPECT_EQ(a->Name(), "Page A");
+  EXPECT_FALSE(app->Child(2)->ActiveSelf());
+  EXPECT_EQ(a->GetComponent<Gadget>()->target.Get(), b);
+  EXPECT_EQ(b->GetComponent<Gadget>()->target.Get(), a);
+  // "#card" names the included file's template, not the including one's.
+  EXPECT_EQ(a->GetComponent<Gadget>()->templateRef.File(), "pages/a.json");
+}
+
+TEST_F(SceneLoaderTest, IncludeFaultsNameTheIncludedFile) {
+  Write("self.json", R"({"objects": [{"name": "S", "children": [{"include": "self.json"}]}]})");
+  Write("bad.json", R"({"objects": [{"name": "Bad", "components": [{"type": "Gadget", "fields": {"Count": "x"}}]}]})");
+  Write("dup.json", R"({"objects": [{"name": "D", "id": "same"}]})");
+  const std::vector<BadFile> cases = {
+      {"missing file", R"({"objects": [{"children": [{"include": "none.json"}]}]})", "test.json: /objects/0/children/0/include: none.json: cannot open"},
+      {"not a string", R"({"objects": [{"children": [{"include": 3}]}]})", "test.json: /objects/0/children/0/include: expected string, got int"},
+      {"extra key", R"({"objects": [{"children": [{"include": "dup.json", "name": "x"}]}]})", "test.json: /objects/0/children/0: an include entry has the one key \"include\""},
+      {"leaves the root", R"({"objects": [{"children": [{"include": "../x.json"}]}]})", "test.json: /objects/0/children/0/include: ../x.json: path leaves the scene root"},
+      {"includes itself", R"({"objects": [{"children": [{"include": "self.json"}]}]})", "self.json: /objects/0/children/0/include: 'self.json' includes itself"},
+      {"fault inside", R"({"objects": [{"children": [{"include": "bad.json"}]}]})", "bad.json: /objects/0/components/0/fields/Count: expected int, got string"},
+      {"ids shared", R"({"objects": [{"id": "same", "children": [{"include": "dup.json"}]}]})", "dup.json: /objects/0/id: duplicate id 'same'"},
+  };
+  for (const auto& c : cases) {
+    LogCapture log;
+    auto result = LoadText(c.text);
+    EXPECT_FALSE(result.Ok()) << c.what;
+    EXPECT_TRUE(result.objects.empty()) << c.what;
+    EXPECT_NE(Joined(result.errors).find(c.error), std::string::npos) << c.what << ": " << Joined(result.errors);
+  }
+  EXPECT_EQ(scene.Root()->ChildCount(), 0u);
+}

@@ -54,6 +54,7 @@ class Input : public SceneSystem {
   enum MouseButton { Left = 0, Right = 1, Middle = 2, ButtonCount = 3 };
 
   explicit Input(Scene& scene);
+  Scene& GetScene() const { return _scene; }
   ~Input() override;
   // The input system of the scene being ticked, or null.
   static Input* Current();

@@ -21,6 +21,12 @@
 //   X, Y      screen pixels from the TOP-LEFT corner, as read off a screenshot; or a percentage
 //             of the screen's width / height, like "50%". (The engine itself measures from the
 //             bottom-left; the conversion happens when the step is played.)
+//             Or, in place of both, @PATH: the centre of an active object where the step is
+//             played (its touch box, else its widget, else its position) as its camera shows it.
+//             PATH is the object's name, or the end of its path of names ("Garage_Page/Play"),
+//             with '_' for a space; the first match in tree order counts. A path that matches no
+//             active object is logged and the step skipped. So one script fits every screen.
+//   when      also "+S" (or "+fN"): S seconds (N frames) after the step before it.
 //   finger N  which finger of the script (default 0); the engine gives it its own finger id.
 //             `mouse` (or `finger -1`) uses the mouse and its left button instead.
 //   NAME      an SDL key name, case-insensitive, with '_' for a space: escape, space, return, a,
@@ -54,10 +60,17 @@ struct ScriptCoord {
 // A point as a script gives it: pixels from the top-left, or fractions of the screen.
 struct ScriptPoint {
   ScriptCoord x, y;
+  std::string object;  // "@PATH" target (spaces restored), or empty
   static ScriptPoint Pixels(float x, float y) { return {{x, false}, {y, false}}; }
   static ScriptPoint Fraction(float fx, float fy) { return {{fx, true}, {fy, true}}; }
-  // Engine screen pixels (origin bottom-left) for the current screen size.
-  glm::vec2 ToScreen() const;
+  static ScriptPoint Object(std::string path) {
+    ScriptPoint p;
+    p.object = std::move(path);
+    return p;
+  }
+  // Engine screen pixels (origin bottom-left) for the current screen size; for an object target,
+  // where the scene's cameras show it (nothing when no active object matches).
+  std::optional<glm::vec2> ToScreen(const class Scene* scene = nullptr) const;
 };
 
 enum class ScriptOp { Tap, Press, Move, Release, Drag, Key, KeyDown, KeyUp, Resize };

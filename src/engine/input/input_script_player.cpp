@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/input/input.h"
+#include "engine/log.h"
 #include "engine/scene.h"
 #include "engine/screen.h"
 
@@ -35,18 +36,26 @@ void InputScriptPlayer::Step(const FrameTime& time, Input& input) {
       r.startFrame = time.frameCount;
       r.startTime = time.unscaledTime;
       r.state = State::Done;  // single-step actions end here
+      const bool pointed = a.op == ScriptOp::Tap || a.op == ScriptOp::Drag || a.op == ScriptOp::Press ||
+                           a.op == ScriptOp::Move || (a.op == ScriptOp::Release && a.hasPoint);
+      if (pointed) {
+        const auto from = Resolve(a, a.from, input);
+        const auto to = a.op == ScriptOp::Drag ? Resolve(a, a.to, input) : from;
+        if (!from || !to) continue;
+        r.from = *from;
+        r.to = *to;
+      }
       switch (a.op) {
         case ScriptOp::Tap:
         case ScriptOp::Drag:
-          Down(input, a.finger, a.from.ToScreen());
+          Down(input, a.finger, r.from);
           r.state = State::Running;
           break;
-        case ScriptOp::Press: Down(input, a.finger, a.from.ToScreen()); break;
-        case ScriptOp::Move: MoveTo(input, a.finger, a.from.ToScreen()); break;
+        case ScriptOp::Press: Down(input, a.finger, r.from); break;
+        case ScriptOp::Move: MoveTo(input, a.finger, r.from); break;
         case ScriptOp::Release: {
           const auto last = _lastPosition.find(a.finger);
-          const glm::vec2 at = a.hasPoint ? a.from.ToScreen()
-                                          : (last != _lastPosition.end() ? last->second : glm::vec2(0.0f));
+          const glm::vec2 at = a.hasPoint ? r.from : (last != _lastPosition.end() ? last->second : glm::vec2(0.0f));
           Up(input, a.finger, at);
           break;
         }
@@ -72,7 +81,7 @@ void InputScriptPlayer::Step(const FrameTime& time, Input& input) {
     if (time.frameCount <= r.startFrame) continue;
     switch (a.op) {
       case ScriptOp::Tap:
-        Up(input, a.finger, a.from.ToScreen());
+        Up(input, a.finger, r.from);
         r.state = State::Done;
         break;
       case ScriptOp::Key:
@@ -83,8 +92,8 @@ void InputScriptPlayer::Step(const FrameTime& time, Input& input) {
         const double elapsed = a.at.isFrame ? static_cast<double>(time.frameCount - r.startFrame)
                                             : time.unscaledTime - r.startTime;
         const float f = a.duration > 0.0 ? static_cast<float>(std::min(1.0, elapsed / a.duration)) : 1.0f;
-        const glm::vec2 from = a.from.ToScreen();
-        const glm::vec2 to = a.to.ToScreen();
+        const glm::vec2 from = r.from;
+        const glm::vec2 to = r.to;
         MoveTo(input, a.finger, from + (to - from) * f);
         if (f >= 1.0f) {
           Up(input, a.finger, to);
@@ -95,6 +104,15 @@ void InputScriptPlayer::Step(const FrameTime& time, Input& input) {
       default: r.state = State::Done; break;
     }
   }
+}
+
+std::optional<glm::vec2> InputScriptPlayer::Resolve(const ScriptAction& a, const ScriptPoint& p,
+                                                     const Input& input) const {
+  auto at = p.ToScreen(&input.GetScene());
+  if (!at)
+    LogError("InputScript: line " + std::to_string(a.line) + ": no active object '" + p.object +
+             "' on screen; step skipped");
+  return at;
 }
 
 void InputScriptPlayer::Down(Input& input, int finger, glm::vec2 pos) {

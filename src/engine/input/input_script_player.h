@@ -2,6 +2,7 @@
 // Plays an InputScript: each frame, the steps that are due become SDL events handed to
 // Input::HandleEvent, exactly as a host forwards real ones.
 #include <map>
+#include <optional>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -27,7 +28,11 @@ class InputScriptPlayer {
     State state = State::Pending;
     uint64_t startFrame = 0;
     double startTime = 0.0;
+    glm::vec2 from{0.0f}, to{0.0f};  // screen points, fixed when the step starts
   };
+
+  // The step's screen point, or nothing (logged) when its object target is not on screen.
+  std::optional<glm::vec2> Resolve(const ScriptAction& a, const ScriptPoint& p, const Input& input) const;
 
   static bool Due(const ScriptTime& at, const FrameTime& time);
   void Down(Input& input, int finger, glm::vec2 pos);

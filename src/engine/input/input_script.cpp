@@ -221,6 +221,13 @@ std::optional<InputScript> InputScript::Parse(std::string_view text, std::string
           if (a.key == 0) ok = p.Fail("unknown key '" + p.tokens[p.next] + "'");
           ++p.next;
         }
+      } else if (command == "wait") {
+        a.op = ScriptOp::Wait;
+        a.duration = 30.0;
+        ok = p.Point(a.from);
+        if (ok && a.from.object.empty()) ok = p.Fail("wait needs an object (@PATH)");
+        if (ok && p.More()) ok = p.Number(a.duration, "seconds");
+        if (ok && a.duration < 0) ok = p.Fail("negative seconds");
       } else if (command == "resize") {
         a.op = ScriptOp::Resize;
         double w = 0, h = 0;
@@ -233,7 +240,7 @@ std::optional<InputScript> InputScript::Parse(std::string_view text, std::string
       }
     }
     const bool takesFinger = ok && a.op != ScriptOp::Key && a.op != ScriptOp::KeyDown &&
-                             a.op != ScriptOp::KeyUp && a.op != ScriptOp::Resize;
+                             a.op != ScriptOp::KeyUp && a.op != ScriptOp::Resize && a.op != ScriptOp::Wait;
     if (takesFinger && p.More()) {
       if (p.Peek() == "mouse") {
         a.finger = MouseFinger;
@@ -354,6 +361,15 @@ InputScript& InputScript::Resize(ScriptTime at, int width, int height) {
   a.at = at;
   a.width = width;
   a.height = height;
+  return Add(a);
+}
+
+InputScript& InputScript::Wait(ScriptTime at, std::string objectPath, double atMostSeconds) {
+  ScriptAction a;
+  a.op = ScriptOp::Wait;
+  a.at = at;
+  a.from = ScriptPoint::Object(std::move(objectPath));
+  a.duration = atMostSeconds;
   return Add(a);
 }
 

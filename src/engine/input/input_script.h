@@ -17,6 +17,9 @@
 //                             up at the end after D seconds (D frames when `when` is a frame)
 //   key NAME                  key down, and up one frame later; keydown NAME, keyup NAME
 //   resize W H                the window becomes W x H pixels
+//   wait @PATH [S]            holds the steps after it until the object is active on screen (at
+//                             most S seconds, default 30; giving up is logged); the times of the
+//                             steps after it move by as much as it waited
 //
 //   X, Y      screen pixels from the TOP-LEFT corner, as read off a screenshot; or a percentage
 //             of the screen's width / height, like "50%". (The engine itself measures from the
@@ -61,8 +64,8 @@ struct ScriptCoord {
 struct ScriptPoint {
   ScriptCoord x, y;
   std::string object;  // "@PATH" target (spaces restored), or empty
-  static ScriptPoint Pixels(float x, float y) { return {{x, false}, {y, false}}; }
-  static ScriptPoint Fraction(float fx, float fy) { return {{fx, true}, {fy, true}}; }
+  static ScriptPoint Pixels(float x, float y) { return {{x, false}, {y, false}, {}}; }
+  static ScriptPoint Fraction(float fx, float fy) { return {{fx, true}, {fy, true}, {}}; }
   static ScriptPoint Object(std::string path) {
     ScriptPoint p;
     p.object = std::move(path);
@@ -73,7 +76,7 @@ struct ScriptPoint {
   std::optional<glm::vec2> ToScreen(const class Scene* scene = nullptr) const;
 };
 
-enum class ScriptOp { Tap, Press, Move, Release, Drag, Key, KeyDown, KeyUp, Resize };
+enum class ScriptOp { Tap, Press, Move, Release, Drag, Key, KeyDown, KeyUp, Resize, Wait };
 
 struct ScriptAction {
   ScriptOp op = ScriptOp::Tap;
@@ -81,7 +84,7 @@ struct ScriptAction {
   ScriptPoint from;
   ScriptPoint to;              // drag end
   bool hasPoint = true;        // false for a release where the finger is
-  double duration = 0.0;       // drag: seconds, or frames for a frame-timed step
+  double duration = 0.0;       // drag: seconds, or frames for a frame-timed step; wait: at most
   int finger = 0;              // script finger; -1 is the mouse
   int32_t key = 0;             // SDL_Keycode
   int width = 0, height = 0;   // resize
@@ -109,6 +112,7 @@ class InputScript {
   InputScript& KeyDown(ScriptTime at, int32_t key);
   InputScript& KeyUp(ScriptTime at, int32_t key);
   InputScript& Resize(ScriptTime at, int width, int height);
+  InputScript& Wait(ScriptTime at, std::string objectPath, double atMostSeconds = 30.0);
   InputScript& Add(ScriptAction action);
 
   const std::vector<ScriptAction>& Actions() const { return _actions; }

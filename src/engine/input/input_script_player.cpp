@@ -21,9 +21,9 @@ bool InputScriptPlayer::Finished() const {
   return std::all_of(_running.begin(), _running.end(), [](const Running& r) { return r.state == State::Done; });
 }
 
-bool InputScriptPlayer::Due(const ScriptTime& at, const FrameTime& time) {
-  if (at.isFrame) return static_cast<double>(time.frameCount) >= at.value;
-  return time.unscaledTime + 1e-9 >= at.value;
+bool InputScriptPlayer::Due(const ScriptTime& at, const FrameTime& time) const {
+  if (at.isFrame) return static_cast<double>(time.frameCount) >= at.value + _shiftFrames;
+  return time.unscaledTime + 1e-9 >= at.value + _shiftSeconds;
 }
 
 void InputScriptPlayer::Step(const FrameTime& time, Input& input) {
@@ -31,6 +31,24 @@ void InputScriptPlayer::Step(const FrameTime& time, Input& input) {
     const ScriptAction& a = _actions[i];
     Running& r = _running[i];
     if (r.state == State::Done) continue;
+    if (r.state == State::Pending && a.op == ScriptOp::Wait) {
+      // Nothing after a wait starts before the wait is over.
+      if (!Due(a.at, time)) break;
+      if (r.startFrame == 0) {
+        r.startFrame = time.frameCount;
+        r.startTime = time.unscaledTime;
+      }
+      const bool there = a.from.ToScreen(&input.GetScene()).has_value();
+      const bool gaveUp = !there && time.unscaledTime - r.startTime >= a.duration;
+      if (!there && !gaveUp) break;
+      if (gaveUp)
+        LogError("InputScript: line " + std::to_string(a.line) + ": gave up waiting for '" + a.from.object + "' after " +
+                 std::to_string(a.duration) + " s");
+      _shiftSeconds += time.unscaledTime - r.startTime;
+      _shiftFrames += static_cast<double>(time.frameCount - r.startFrame);
+      r.state = State::Done;
+      continue;
+    }
     if (r.state == State::Pending) {
       if (!Due(a.at, time)) continue;
       r.startFrame = time.frameCount;
@@ -74,6 +92,7 @@ void InputScriptPlayer::Step(const FrameTime& time, Input& input) {
           input.HandleEvent(e);
           break;
         }
+        case ScriptOp::Wait: break;  // handled above
       }
       continue;
     }

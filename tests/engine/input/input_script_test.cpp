@@ -108,7 +108,10 @@ INSTANTIATE_TEST_SUITE_P(Lines, InputScriptErrors,
                                            BadLine{"1 resize 0 600", "bad window size"},
                                            BadLine{"1 tap @", "bad object path '@'"},
                                            BadLine{"1 tap @Page/", "bad object path"},
-                                           BadLine{"+f2 tap 3 4", "counts frames after a step timed in seconds"}),
+                                           BadLine{"+f2 tap 3 4", "counts frames after a step timed in seconds"},
+                                           BadLine{"1 wait 3 4", "wait needs an object"},
+                                           BadLine{"1 wait @Play -2", "negative seconds"},
+                                           BadLine{"1 wait @Play mouse", "bad seconds 'mouse'"}),
                          [](const auto& info) { return "line" + std::to_string(info.index); });
 
 TEST(InputScriptText, LoadNamesAMissingFile) {
@@ -266,6 +269,32 @@ TEST_F(ObjectTargets, AnObjectNotOnScreenIsLoggedAndItsStepSkipped) {
   ASSERT_EQ(seen.size(), 2u);  // only the tile's tap
   EXPECT_NEAR(seen[0].second.x, Px(-540.0f, 0.0f).x, 0.5f);
   EXPECT_FALSE(input->ScriptPlaying());
+}
+
+TEST_F(ObjectTargets, AWaitHoldsTheStepsAfterItUntilItsObjectShowsAndShiftsTheirTimes) {
+  play->SetActive(false);
+  const auto s = InputScript::Parse("0.1 wait @Garage_Page/Play_Button 5\n+0.2 tap @Garage_Page/Play_Button\n0.35 key a\n");
+  ASSERT_TRUE(s);
+  input->PlayScript(*s);
+  std::vector<std::string> seen;
+  for (int frame = 1; frame <= 20; ++frame) {
+    if (frame == 10) play->SetActive(true);  // shows at 1.0 s: the wait ends there, 0.9 s late
+    scene.Tick(0.1f);
+    for (const Touch& t : input->Touches())
+      if (t.phase == TouchPhase::Began) seen.push_back("tap " + std::to_string(frame));
+    if (input->KeyWentDown(SDLK_a)) seen.push_back("key " + std::to_string(frame));
+  }
+  // The tap was written for 0.3 s, the key for 0.35 s; both come 0.9 s later, in frames 12 and 13.
+  EXPECT_EQ(seen, (std::vector<std::string>{"tap 12", "key 13"}));
+  EXPECT_FALSE(input->ScriptPlaying());
+}
+
+TEST_F(ObjectTargets, AWaitThatGivesUpIsLoggedAndTheScriptGoesOn) {
+  play->SetActive(false);
+  LogCapture log;
+  const auto seen = Run("0 wait @Garage_Page/Play_Button 0.5\n+0 tap @Tile\n", 10);
+  EXPECT_TRUE(log.Contains("InputScript: line 1: gave up waiting for 'Garage Page/Play Button' after 0.5"));
+  ASSERT_EQ(seen.size(), 2u);
 }
 
 }  // namespace

@@ -26,7 +26,6 @@
 #include "app/game_scene.h"
 #include "app/navigation_controller.h"
 #include "engine/host/app_host.h"
-#include "engine/input/input.h"
 #include "engine/log.h"
 #include "engine/prefs/preferences.h"
 #include "engine/scene.h"
@@ -131,17 +130,12 @@ TEST(Road, EveryScriptReachesItsPagesInOrderAndLogsNoError) {
     std::string error;
     // The whole script, then a few seconds for its last page to settle.
     auto options = engine::ParseHostOptions(
-        {"--headless", "--size", road.size, "--seconds", std::to_string(road.seconds + 4.0), "--seed", "7",
+        {"--headless", "--size", road.size, "--seconds", std::to_string(road.seconds + 4.0), "--quit-after-script", "4", "--seed", "7",
          "--data", data.string(), "--resources", resources, "--script", road.path.string()},
         &error);
     ASSERT_TRUE(options) << error;
     engine::AppHost host(*options);
-    double scriptEnded = -1.0;
-    host.SetAfterFrame([&](engine::Scene& scene) {
-      // A few seconds after the last step, for its page to settle.
-      engine::Input* input = scene.GetSystem<engine::Input>();
-      if (scriptEnded < 0 && input && !input->ScriptPlaying()) scriptEnded = scene.Time().unscaledTime;
-      if (scriptEnded >= 0 && scene.Time().unscaledTime > scriptEnded + 4.0) scene.RequestQuit();
+    host.SetAfterFrame([&](engine::Scene&) {
       auto* controller = dynamic_cast<NavigationController*>(EntryPointBase::NavigationController.get());
       NavigationControl* page = controller ? controller->ActivPage() : nullptr;
       if (!page || !page->Owner() || (controller && controller->IsNavigationRunning())) return;

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cmath>
@@ -221,6 +222,17 @@ std::optional<InputScript> InputScript::Parse(std::string_view text, std::string
           if (a.key == 0) ok = p.Fail("unknown key '" + p.tokens[p.next] + "'");
           ++p.next;
         }
+      } else if (command == "shot") {
+        a.op = ScriptOp::Shot;
+        if (!p.More()) {
+          ok = p.Fail("missing picture name");
+        } else {
+          a.name = p.tokens[p.next++];
+          const bool plain = std::all_of(a.name.begin(), a.name.end(), [](char ch) {
+            return std::isalnum(static_cast<unsigned char>(ch)) || ch == '-' || ch == '_' || ch == '.';
+          });
+          if (!plain || a.name.front() == '.') ok = p.Fail("bad picture name '" + a.name + "' (letters, digits, - _ .)");
+        }
       } else if (command == "wait") {
         a.op = ScriptOp::Wait;
         a.duration = 30.0;
@@ -240,7 +252,8 @@ std::optional<InputScript> InputScript::Parse(std::string_view text, std::string
       }
     }
     const bool takesFinger = ok && a.op != ScriptOp::Key && a.op != ScriptOp::KeyDown &&
-                             a.op != ScriptOp::KeyUp && a.op != ScriptOp::Resize && a.op != ScriptOp::Wait;
+                             a.op != ScriptOp::KeyUp && a.op != ScriptOp::Resize && a.op != ScriptOp::Wait &&
+                             a.op != ScriptOp::Shot;
     if (takesFinger && p.More()) {
       if (p.Peek() == "mouse") {
         a.finger = MouseFinger;
@@ -361,6 +374,14 @@ InputScript& InputScript::Resize(ScriptTime at, int width, int height) {
   a.at = at;
   a.width = width;
   a.height = height;
+  return Add(a);
+}
+
+InputScript& InputScript::Shot(ScriptTime at, std::string name) {
+  ScriptAction a;
+  a.op = ScriptOp::Shot;
+  a.at = at;
+  a.name = std::move(name);
   return Add(a);
 }
 

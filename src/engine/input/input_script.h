@@ -17,6 +17,8 @@
 //                             up at the end after D seconds (D frames when `when` is a frame)
 //   key NAME                  key down, and up one frame later; keydown NAME, keyup NAME
 //   resize W H                the window becomes W x H pixels
+//   shot NAME                 saves the frame as NAME.png in the folder the host was given for
+//                             shots (nothing without one); NAME is letters, digits, '-', '_', '.'
 //   wait @PATH [S]            holds the steps after it until the object is active on screen (at
 //                             most S seconds, default 30; giving up is logged); the times of the
 //                             steps after it move by as much as it waited
@@ -76,7 +78,7 @@ struct ScriptPoint {
   std::optional<glm::vec2> ToScreen(const class Scene* scene = nullptr) const;
 };
 
-enum class ScriptOp { Tap, Press, Move, Release, Drag, Key, KeyDown, KeyUp, Resize, Wait };
+enum class ScriptOp { Tap, Press, Move, Release, Drag, Key, KeyDown, KeyUp, Resize, Wait, Shot };
 
 struct ScriptAction {
   ScriptOp op = ScriptOp::Tap;
@@ -89,6 +91,7 @@ struct ScriptAction {
   int32_t key = 0;             // SDL_Keycode
   int width = 0, height = 0;   // resize
   int line = 0;                // source line, 0 when built in code
+  std::string name;            // shot: the picture's name
 };
 
 class InputScript {
@@ -113,6 +116,7 @@ class InputScript {
   InputScript& KeyUp(ScriptTime at, int32_t key);
   InputScript& Resize(ScriptTime at, int width, int height);
   InputScript& Wait(ScriptTime at, std::string objectPath, double atMostSeconds = 30.0);
+  InputScript& Shot(ScriptTime at, std::string name);
   InputScript& Add(ScriptAction action);
 
   const std::vector<ScriptAction>& Actions() const { return _actions; }

@@ -92,6 +92,7 @@ void InputScriptPlayer::Step(const FrameTime& time, Input& input) {
           input.HandleEvent(e);
           break;
         }
+        case ScriptOp::Shot: input.RequestShot(a.name); break;
         case ScriptOp::Wait: break;  // handled above
       }
       continue;

@@ -111,7 +111,10 @@ INSTANTIATE_TEST_SUITE_P(Lines, InputScriptErrors,
                                            BadLine{"+f2 tap 3 4", "counts frames after a step timed in seconds"},
                                            BadLine{"1 wait 3 4", "wait needs an object"},
                                            BadLine{"1 wait @Play -2", "negative seconds"},
-                                           BadLine{"1 wait @Play mouse", "bad seconds 'mouse'"}),
+                                           BadLine{"1 wait @Play mouse", "bad seconds 'mouse'"},
+                                           BadLine{"1 shot", "missing picture name"},
+                                           BadLine{"1 shot ../garage", "bad picture name '../garage'"},
+                                           BadLine{"1 shot a/b", "bad picture name"}),
                          [](const auto& info) { return "line" + std::to_string(info.index); });
 
 TEST(InputScriptText, LoadNamesAMissingFile) {
@@ -187,6 +190,17 @@ TEST_F(ScriptPlayback, ResizeStepChangesTheScreen) {
   EXPECT_EQ(Screen::Width(), 640);
   EXPECT_EQ(Screen::Height(), 960);
   EXPECT_EQ(input->Orientation(), ScreenOrientation::Portrait);
+}
+
+TEST_F(ScriptPlayback, ShotStepsAreHandedToTheHostOnTheirFrame) {
+  const auto s = InputScript::Parse("0.15 shot garage-1\n+0 shot garage.2\n");
+  ASSERT_TRUE(s);
+  input->PlayScript(*s);
+  scene.Tick(0.1f);
+  EXPECT_TRUE(input->TakeShotRequests().empty());
+  scene.Tick(0.1f);
+  EXPECT_EQ(input->TakeShotRequests(), (std::vector<std::string>{"garage-1", "garage.2"}));
+  EXPECT_TRUE(input->TakeShotRequests().empty());
 }
 
 TEST(InputScriptText, RelativeTimesCountFromTheStepBefore) {

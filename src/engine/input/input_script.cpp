@@ -128,12 +128,14 @@ struct LineParser {
   }
   bool Point(ScriptPoint& out) {
     if (More() && !Peek().empty() && Peek()[0] == '@') {
-      std::string path = Peek().substr(1);
+      const bool optional = Peek().size() > 1 && Peek()[1] == '?';
+      std::string path = Peek().substr(optional ? 2 : 1);
       if (path.empty() || path.front() == '/' || path.back() == '/') return Fail("bad object path '" + Peek() + "'");
       for (char& c : path)
         if (c == '_') c = ' ';
       ++next;
       out = ScriptPoint::Object(std::move(path));
+      out.optional = optional;
       return true;
     }
     return Coord(out.x, "x") && Coord(out.y, "y");

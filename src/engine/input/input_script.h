@@ -30,7 +30,9 @@
 //             played (its touch box, else its widget, else its position) as its camera shows it.
 //             PATH is the object's name, or the end of its path of names ("Garage_Page/Play"),
 //             with '_' for a space; the first match in tree order counts. A path that matches no
-//             active object is logged and the step skipped. So one script fits every screen.
+//             active object is logged as an error and the step skipped; with @?PATH the object
+//             may be missing (a tile already placed, say): the step is skipped without an error.
+//             So one script fits every screen.
 //   when      also "+S" (or "+fN"): S seconds (N frames) after the step before it.
 //   finger N  which finger of the script (default 0); the engine gives it its own finger id.
 //             `mouse` (or `finger -1`) uses the mouse and its left button instead.
@@ -66,6 +68,7 @@ struct ScriptCoord {
 struct ScriptPoint {
   ScriptCoord x, y;
   std::string object;  // "@PATH" target (spaces restored), or empty
+  bool optional = false;  // "@?PATH": a missing object is no error
   static ScriptPoint Pixels(float x, float y) { return {{x, false}, {y, false}, {}}; }
   static ScriptPoint Fraction(float fx, float fy) { return {{fx, true}, {fy, true}, {}}; }
   static ScriptPoint Object(std::string path) {

@@ -129,7 +129,9 @@ void InputScriptPlayer::Step(const FrameTime& time, Input& input) {
 std::optional<glm::vec2> InputScriptPlayer::Resolve(const ScriptAction& a, const ScriptPoint& p,
                                                      const Input& input) const {
   auto at = p.ToScreen(&input.GetScene());
-  if (!at)
+  if (!at && p.optional)
+    Log("InputScript: line " + std::to_string(a.line) + ": '" + p.object + "' is not on screen; step skipped");
+  else if (!at)
     LogError("InputScript: line " + std::to_string(a.line) + ": no active object '" + p.object +
              "' on screen; step skipped");
   return at;

@@ -280,9 +280,19 @@ TEST_F(ObjectTargets, AnObjectNotOnScreenIsLoggedAndItsStepSkipped) {
   const auto seen = Run("0.1 tap @Garage_Page/Play_Button\n0.3 tap @Nothing\n0.5 tap @Tile\n", 8);
   EXPECT_TRUE(log.Contains("InputScript: line 1: no active object 'Garage Page/Play Button' on screen; step skipped"));
   EXPECT_TRUE(log.Contains("line 2: no active object 'Nothing'"));
+  EXPECT_EQ(log.Errors().size(), 2u);
   ASSERT_EQ(seen.size(), 2u);  // only the tile's tap
   EXPECT_NEAR(seen[0].second.x, Px(-540.0f, 0.0f).x, 0.5f);
   EXPECT_FALSE(input->ScriptPlaying());
+}
+
+TEST_F(ObjectTargets, AnOptionalObjectMayBeMissingWithoutAnError) {
+  play->SetActive(false);
+  LogCapture log;
+  const auto seen = Run("0.1 drag @?Garage_Page/Play_Button @Tile 0.1\n0.5 tap @?Tile\n", 8);
+  EXPECT_TRUE(log.Errors().empty());
+  EXPECT_TRUE(log.Contains("line 1: 'Garage Page/Play Button' is not on screen; step skipped"));
+  EXPECT_EQ(seen.size(), 2u);  // the tile's tap
 }
 
 TEST_F(ObjectTargets, AWaitHoldsTheStepsAfterItUntilItsObjectShowsAndShiftsTheirTimes) {

@@ -327,7 +327,8 @@ void RewardsSelectToyPage::ResetRewards() {
   RemoveGameMenuBelow();
   UncheckAll();
   if (OptionsProvider* options = Application::AppOptions.get()) options->SetRewardsWasResetted(true);
-  if (auto& nav = EntryPointBase::NavigationController) nav->GoBack();  // closes the popup
+  // Back closes the popup; without one it would leave the page.
+  if (auto& nav = EntryPointBase::NavigationController; nav && PrunePopUps() > 0) nav->GoBack();
 }
 
 void RewardsSelectToyPage::AssembleAllButOne() {

@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "activities/common/repeat_hint.h"
 #include "app/page_base.h"
 #include "engine/event.h"
 #include "engine/handle.h"
@@ -24,7 +25,6 @@ namespace engine {
 class TypeRegistry;
 }
 
-class RepeatHint;
 class RewardModel;
 class SelectToyBlueprint;
 class StripManager;

@@ -158,6 +158,12 @@ void RewardsSelectToyPage::ChooseAndGo() {
   if (!RewardPagesNavigation::IsSettledOn(this)) return;
   RewardsDataManager& rewards = Rewards();
   rewards.SetCurrentRewardId(_selectedRewardId);
+  // An id the catalogue no longer knows leaves the previous toy current: clearing it would lose
+  // that toy's parts.
+  if (!rewards.CurrentReward() || rewards.CurrentReward()->Id() != _selectedRewardId) {
+    engine::LogError("RewardsSelectToyPage: toy " + _selectedRewardId + " could not be chosen");
+    return;
+  }
   rewards.ClearCurrentRewardsAssemble();
   if (!RewardPagesNavigation::NavigateForward(this, menu)) return;
   // Going back from the game menu skips this page; the game menu already below (a full garage)

@@ -21,18 +21,20 @@ namespace engine {
 
 namespace {
 
-// Whether the object's path of names ends with the parts of `path` ("a/b" matches ".../a/b").
-bool PathEndsWith(const SceneObject& o, std::string_view path) {
-  const SceneObject* at = &o;
-  while (!path.empty()) {
-    if (!at) return false;
-    const size_t slash = path.rfind('/');
-    const std::string_view last = slash == std::string_view::npos ? path : path.substr(slash + 1);
-    if (at->Name() != last) return false;
-    path = slash == std::string_view::npos ? std::string_view() : path.substr(0, slash);
-    at = at->Parent();
+// Whether the object is named as the last part of `path` and has ancestors named as the parts
+// before it, in that order, not necessarily its parent and grandparent ("Page/Play" matches
+// ".../Page/Panel/Play").
+bool PathMatches(const SceneObject& o, std::string_view path) {
+  size_t slash = path.rfind('/');
+  std::string_view last = slash == std::string_view::npos ? path : path.substr(slash + 1);
+  if (o.Name() != last) return false;
+  path = slash == std::string_view::npos ? std::string_view() : path.substr(0, slash);
+  for (const SceneObject* at = o.Parent(); at && !path.empty(); at = at->Parent()) {
+    slash = path.rfind('/');
+    last = slash == std::string_view::npos ? path : path.substr(slash + 1);
+    if (at->Name() == last) path = slash == std::string_view::npos ? std::string_view() : path.substr(0, slash);
   }
-  return true;
+  return path.empty();
 }
 
 std::optional<glm::vec2> ObjectOnScreen(const Scene& scene, const std::string& path) {
@@ -40,7 +42,7 @@ std::optional<glm::vec2> ObjectOnScreen(const Scene& scene, const std::string& p
   std::vector<Camera*> cameras;
   scene.Root()->Visit([&](SceneObject& o) {
     if (!o.ActiveInHierarchy()) return false;
-    if (!target && PathEndsWith(o, path)) target = &o;
+    if (!target && PathMatches(o, path)) target = &o;
     for (Camera* c : o.GetComponents<Camera>())
       if (c->Enabled()) cameras.push_back(c);
     return true;

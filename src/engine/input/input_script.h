@@ -28,8 +28,9 @@
 //             bottom-left; the conversion happens when the step is played.)
 //             Or, in place of both, @PATH: the centre of an active object where the step is
 //             played (its touch box, else its widget, else its position) as its camera shows it.
-//             PATH is the object's name, or the end of its path of names ("Garage_Page/Play"),
-//             with '_' for a space; the first match in tree order counts. A path that matches no
+//             PATH is the object's name, after the names of some of its ancestors if need be
+//             ("Garage_Page/Play": a Play below a Garage Page), with '_' for a space; the first
+//             match in tree order counts. A path that matches no
 //             active object is logged as an error and the step skipped; with @?PATH the object
 //             may be missing (a tile already placed, say): the step is skipped without an error.
 //             So one script fits every screen.

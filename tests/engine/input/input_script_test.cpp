@@ -264,6 +264,13 @@ TEST_F(ObjectTargets, TapsAimAtTheObjectsBoxAndPathsPickTheirObject) {
   }
 }
 
+TEST_F(ObjectTargets, EarlierPartsOfAPathNameAncestorsNotNecessarilyTheParent) {
+  const auto seen = Run("0.1 tap @UI/Tile\n0.3 tap @Main_Menu/Play_Button\n0.5 tap @Tile/Garage_Page\n", 8);
+  ASSERT_EQ(seen.size(), 4u);  // the last one names no object: the tile is not an ancestor of the page
+  EXPECT_NEAR(seen[0].second.x, Px(-540.0f, 0.0f).x, 0.5f);
+  EXPECT_NEAR(seen[2].second.x, Px(-400.0f, 0.0f).x, 0.5f);
+}
+
 TEST_F(ObjectTargets, ADragKeepsTheEndsItHadWhenItStarted) {
   const auto seen = Run("0.1 drag @Tile @Garage_Page/Play_Button 0.3\n", 8);
   ASSERT_GE(seen.size(), 3u);

@@ -10,6 +10,7 @@
 #include "engine/resources.h"
 #include "engine/scene.h"
 #include "engine/ui/debug_gui.h"
+#include "media/media_player.h"
 #include "rewards/rewards_data_manager.h"
 #include "storage/options_provider.h"
 
@@ -59,7 +60,12 @@ void Application::OnUpdate() {
   _frames = 0;
 }
 
-void Application::OnDestroy() { ApplicationBase::OnDestroy(); }
+void Application::OnDestroy() {
+  ApplicationBase::OnDestroy();
+  // The player's timers and fades live on this object: it must not outlive it (a static player
+  // left to the end of the process would touch handles after the engine's tables are gone).
+  if (MediaPlayer && MediaPlayer->Root() == Owner()) MediaPlayer.reset();
+}
 
 bool Application::ShowWorkshopPage(std::any activity) {
   if (!NavigationController) {

@@ -14,6 +14,7 @@
 #include "menus/game_menu_types.h"
 #include "menus/menu_types.h"
 #include "resources/resources_types.h"
+#include "rewards/garage_types.h"
 #include "rewards/reward_types.h"
 #include "timing/timing_types.h"
 #include "ui_kit/pop_up_types.h"
@@ -36,6 +37,7 @@ void RegisterGameTypes(engine::TypeRegistry& registry) {
   RegisterMenuTypes(registry);
   RegisterGameMenuTypes(registry);
   RegisterRewardTypes(registry);
+  RegisterGarageTypes(registry);
   DemoButton::RegisterType(registry);
   PopUpDemoButton::RegisterType(registry);
   StripDemo::RegisterType(registry);

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "activities/common/rewardable_page_base.h"
 #include "app/entry_point_base.h"
 #include "app/page_base.h"
 #include "app/ui_button_navigation_base.h"
@@ -39,6 +40,7 @@ PageBase* GameButton::ResolveTargetPage() {
 
 std::string GameButton::ActivityType() const {
   if (!Activity.empty()) return Activity;
+  if (auto* activity = dynamic_cast<const RewardablePageBase*>(TargetPage.Get())) return activity->ActivityType();
   return TargetPage ? TargetPage->TypeName() : std::string();
 }
 

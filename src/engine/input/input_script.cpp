@@ -60,7 +60,12 @@ std::optional<glm::vec2> ObjectOnScreen(const Scene& scene, const std::string& p
   for (Camera* c : cameras)
     if (c->SeesLayer(target->Layer()) && (!best || c->Depth() >= best->Depth())) best = c;
   if (!best) return std::nullopt;
-  return glm::vec2(best->WorldToScreen(world));
+  const glm::vec2 at(best->WorldToScreen(world));
+  // A finger cannot reach what has scrolled off the screen.
+  if (at.x < 0.0f || at.y < 0.0f || at.x >= static_cast<float>(Screen::Width()) ||
+      at.y >= static_cast<float>(Screen::Height()))
+    return std::nullopt;
+  return at;
 }
 
 }  // namespace

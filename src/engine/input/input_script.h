@@ -27,7 +27,8 @@
 //             of the screen's width / height, like "50%". (The engine itself measures from the
 //             bottom-left; the conversion happens when the step is played.)
 //             Or, in place of both, @PATH: the centre of an active object where the step is
-//             played (its touch box, else its widget, else its position) as its camera shows it.
+//             played (its touch box, else its widget, else its position) as its camera shows it;
+//             a centre off the screen counts as not there.
 //             PATH is the object's name, after the names of some of its ancestors if need be
 //             ("Garage_Page/Play": a Play below a Garage Page), with '_' for a space; the first
 //             match in tree order counts. A path that matches no

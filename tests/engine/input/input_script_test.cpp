@@ -283,14 +283,18 @@ TEST_F(ObjectTargets, ADragKeepsTheEndsItHadWhenItStarted) {
 
 TEST_F(ObjectTargets, AnObjectNotOnScreenIsLoggedAndItsStepSkipped) {
   play->SetActive(false);
+  tile->SetLocalPosition({-2000.0f, 0.0f, 0.0f});  // scrolled off to the left
   LogCapture log;
-  const auto seen = Run("0.1 tap @Garage_Page/Play_Button\n0.3 tap @Nothing\n0.5 tap @Tile\n", 8);
+  EXPECT_TRUE(Run("0.1 tap @Garage_Page/Play_Button\n0.3 tap @Nothing\n0.4 tap @Tile\n", 8).empty());
   EXPECT_TRUE(log.Contains("InputScript: line 1: no active object 'Garage Page/Play Button' on screen; step skipped"));
   EXPECT_TRUE(log.Contains("line 2: no active object 'Nothing'"));
-  EXPECT_EQ(log.Errors().size(), 2u);
-  ASSERT_EQ(seen.size(), 2u);  // only the tile's tap
-  EXPECT_NEAR(seen[0].second.x, Px(-540.0f, 0.0f).x, 0.5f);
+  EXPECT_TRUE(log.Contains("line 3: no active object 'Tile' on screen"));
+  EXPECT_EQ(log.Errors().size(), 3u);
   EXPECT_FALSE(input->ScriptPlaying());
+  tile->SetLocalPosition({-540.0f, 0.0f, 0.0f});
+  const auto seen = Run("0 tap @Tile\n", 3);
+  ASSERT_EQ(seen.size(), 2u);
+  EXPECT_NEAR(seen[0].second.x, Px(-540.0f, 0.0f).x, 0.5f);
 }
 
 TEST_F(ObjectTargets, AnOptionalObjectMayBeMissingWithoutAnError) {

@@ -1,0 +1,7 @@
+#pragma once
+namespace engine {
+class TypeRegistry;
+}
+
+// The garage page.
+void RegisterGarageTypes(engine::TypeRegistry& registry);

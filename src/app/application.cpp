@@ -4,6 +4,7 @@
 
 #include "app/navigation_controller_base.h"
 #include "app/notify_manager.h"
+#include "activities/rocket/rocket_services.h"
 #include "app/page_base.h"
 #include "engine/log.h"
 #include "engine/prefs/preferences.h"
@@ -37,6 +38,10 @@ void Application::OnCreate() {
 
   MediaPlayer = MediaPlayerFactory ? MediaPlayerFactory(Owner(), VoicesPath, SoundEffectsPath) : nullptr;
   if (!MediaPlayer) engine::LogWarning("Application: no media player");
+  // The rocket's components read the countdown length and play their sounds through these.
+  RocketServices::Options = AppOptions.get();
+  RocketServices::Media = MediaPlayer.get();
+  RocketServices::ResourcesFolder = engine::Resources::Root();
 }
 
 void Application::OnUpdate() {
@@ -59,7 +64,12 @@ void Application::OnUpdate() {
   _frames = 0;
 }
 
-void Application::OnDestroy() { ApplicationBase::OnDestroy(); }
+void Application::OnDestroy() {
+  // The registry outlives this entry point; the rocket must not keep what the next one replaces.
+  if (RocketServices::Options == AppOptions.get()) RocketServices::Options = nullptr;
+  if (RocketServices::Media == MediaPlayer.get()) RocketServices::Media = nullptr;
+  ApplicationBase::OnDestroy();
+}
 
 bool Application::ShowWorkshopPage(std::any activity) {
   if (!NavigationController) {

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <fstream>
 #include <set>
 #include <string>
 
@@ -220,6 +221,103 @@ TEST_F(RocketPageGameTest, TheLevelCountsOnTheThirdLetterAndTheThirdRoundHandsOv
   EXPECT_TRUE(seen.backOnMenu) << "the hand-over without a workshop page goes back to the game menu";
   EXPECT_FALSE(seen.pageShown);
   EXPECT_EQ(seen.startCrumble, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// Counts what the page asks of its manager.
+class CountingRocketManager : public RocketTasksManager {
+ public:
+  int answers = 0, questions = 0;
+  std::vector<std::string> GetAnswers() override {
+    ++answers;
+    return RocketTasksManager::GetAnswers();
+  }
+
+ protected:
+  std::vector<std::string> GetQuestions() override {
+    ++questions;
+    return RocketTasksManager::GetQuestions();
+  }
+};
+
+TEST_F(RocketPageGameTest, ARoundAsksOnceForItsAnswersAndQuestionsAndHintsSurviveLeavingThePage) {
+  auto manager = std::make_shared<CountingRocketManager>();
+  int answersAtStart = -1, questionsAtStart = -1;
+  bool everyTileFits = false, hintRunsAgain = false;
+  int step = 0;
+  ASSERT_EQ(Run(24.0, "",
+                [&](engine::Scene& scene) {
+                  const double t = scene.Time().unscaledTime;
+                  auto pages = scene.Root()->GetComponentsInChildren<RocketPage>(true);
+                  if (pages.empty()) return;
+                  RocketPage* page = pages.front();
+                  auto& nav = EntryPointBase::NavigationController;
+                  if (step == 0 && t > 4.0) {
+                    page->SetTasksManager(manager);
+                    nav->NavitageTo(page, PageArgs{});
+                    step = 1;
+                  } else if (step == 1 && page->IsReady() && page->Owner()->ActiveInHierarchy()) {
+                    answersAtStart = manager->answers;
+                    questionsAtStart = manager->questions;
+                    everyTileFits = true;
+                    for (const auto& letter : page->ConstructorsPanelLetters) {
+                      bool fits = false;
+                      for (const auto& part : page->Rocket->Parts)
+                        fits = fits || manager->MatchPrefixSuffix(letter->Text(), part->Word);
+                      everyTileFits = everyTileFits && fits;
+                    }
+                    step = 2;
+                  } else if (step == 2 && t > 9.0 && page->LettersHint() && page->LettersHint()->IsRunning()) {
+                    // Leaving destroys the page's timers, the hint's among them.
+                    nav->GoBack();
+                    step = 3;
+                  } else if (step == 3 && t > 12.0 && !page->Owner()->ActiveInHierarchy()) {
+                    nav->NavitageTo(page, PageArgs{});
+                    step = 4;
+                  } else if (step == 4 && page->Owner()->ActiveInHierarchy()) {
+                    // A part pressed before its letters shows the letter hand at once.
+                    page->InitAndStartRepeatLettersHint(TimeSpan::Zero(), nullptr);
+                    step = 5;
+                  } else if (step == 5 && page->LettersHint()->CurrentRepeatCount() >= 1) {
+                    hintRunsAgain = true;
+                    step = 6;
+                  }
+                }),
+            0);
+  EXPECT_EQ(answersAtStart, 1);
+  EXPECT_EQ(questionsAtStart, 1);
+  EXPECT_TRUE(everyTileFits) << "each tile's beginning completes one of the parts";
+  EXPECT_GE(step, 3) << "the letter hint was running when the page was left";
+  EXPECT_TRUE(hintRunsAgain);
+}
+
+TEST_F(RocketPageGameTest, UnusableRocketDataRefusesTheActivityBackToTheMenu) {
+  const fs::path broken = _data / "broken";
+  fs::create_directories(broken);
+  std::ofstream(broken / "Rockets.json") << R"([{"id": "1", "ignitionRelativePositionYInBase": 0.1, "pieces": [)"
+                                         << R"({"image": "stage1", "size": [10, 10]}]}])";
+  bool opened = false, cameBack = false, wasShown = false;
+  ASSERT_EQ(Run(10.0, "",
+                [&](engine::Scene& scene) {
+                  auto pages = scene.Root()->GetComponentsInChildren<RocketPage>(true);
+                  if (pages.empty()) return;
+                  RocketPage* page = pages.front();
+                  if (!opened && scene.Time().unscaledTime > 4.0) {
+                    RocketServices::ResourcesFolder = broken.string();
+                    EntryPointBase::NavigationController->NavitageTo(page, PageArgs{});
+                    opened = true;
+                  }
+                  wasShown = wasShown || page->Owner()->ActiveInHierarchy();
+                  if (opened && wasShown && !page->Owner()->ActiveInHierarchy() &&
+                      NavigationControllerBase::CurrentPageIndex == 0)
+                    cameBack = true;
+                }),
+            0);
+  EXPECT_TRUE(opened);
+  EXPECT_TRUE(cameBack) << "the page refuses and the game menu is back";
 }
 
 }  // namespace

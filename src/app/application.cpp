@@ -65,10 +65,13 @@ void Application::OnUpdate() {
 }
 
 void Application::OnDestroy() {
+  ApplicationBase::OnDestroy();
   // The registry outlives this entry point; the rocket must not keep what the next one replaces.
   if (RocketServices::Options == AppOptions.get()) RocketServices::Options = nullptr;
   if (RocketServices::Media == MediaPlayer.get()) RocketServices::Media = nullptr;
-  ApplicationBase::OnDestroy();
+  // The player holds handles of objects in this scene (its fade, its completion timers): it goes
+  // with the scene, not with the program's statics, which may already be gone at exit.
+  MediaPlayer.reset();
 }
 
 bool Application::ShowWorkshopPage(std::any activity) {

@@ -213,7 +213,8 @@ void OrbistoRocketTasksManager::RocketPartQuestionSolved(RocketPart& rocketPart,
   rocketPart.Word = Upper(text) + Lower(text);
   SetLabel(rocketPart, rocketPart.Word);
   rocketPart.Status = RocketPartStatus::HasCorrectLetter;
-  if (MediaPlayer* media = RocketServices::Media) media->PlaySound(LetterSoundPrefix + text);
+  // The letter sounds are named in small letters, whichever case the tile shows.
+  if (MediaPlayer* media = RocketServices::Media) media->PlaySound(LetterSoundPrefix + Lower(text));
 }
 
 void OrbistoRocketTasksManager::PlayIntrouctionScene(const StartLettersHint& initAndStartRepeatLettersHint) {

@@ -7,8 +7,11 @@
 #include <cstdlib>
 
 #include "activities/rocket/orbisto_rocket_tasks_manager.h"
+#include "activities/rocket/rocket_part.h"
 #include "activities/rocket/rocket_services.h"
 #include "engine/log.h"
+#include "engine/scene.h"
+#include "engine/ui/ui_label.h"
 
 namespace {
 
@@ -37,6 +40,22 @@ TEST_F(RocketTasksManagerTest, LettersRoundsRepeatAndPairTheTwoCases) {
   EXPECT_TRUE(manager.MatchPrefixSuffix("a", "A"));
   EXPECT_FALSE(manager.MatchPrefixSuffix("a", "b"));
   EXPECT_FALSE(manager.CurrentModel().Id().empty()) << "the rocket models still come from the data";
+}
+
+TEST_F(RocketTasksManagerTest, ALetterDroppedOnItsPartShowsBothCases) {
+  engine::Scene scene;
+  engine::SceneObject* object = scene.CreateObject("Part");
+  auto* part = object->AddComponent<RocketPart>();
+  part->WordLabel = scene.CreateObject("Label", object)->AddComponent<engine::UiLabel>();
+  OrbistoRocketTasksManager manager;
+  for (const char* tile : {"b", "B"}) {
+    part->Word = "b";
+    part->Status = RocketPartStatus::ReadyToAttachPrefix;
+    manager.RocketPartQuestionSolved(*part, tile);
+    EXPECT_EQ(part->Word, "Bb") << tile;
+    EXPECT_EQ(part->WordLabel->Text(), "Bb") << tile;
+    EXPECT_EQ(part->Status, RocketPartStatus::HasCorrectLetter) << tile;
+  }
 }
 
 TEST_F(RocketTasksManagerTest, LettersWithoutRoundsOrWithShortRoundsRefuse) {

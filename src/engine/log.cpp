@@ -10,6 +10,7 @@ LogCapture* g_capture = nullptr;
 void WriteLogLine(const char* level, const std::string& text) {
   if (g_capture) {
     g_capture->_lines.push_back(text);
+    if (level[0] == 'e') g_capture->_errors.push_back(text);
     if (g_capture->_quiet) return;
   }
   std::fprintf(stderr, "%s%s\n", level, text.c_str());

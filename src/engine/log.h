@@ -19,13 +19,19 @@ class LogCapture {
   LogCapture& operator=(const LogCapture&) = delete;
 
   const std::vector<std::string>& Lines() const { return _lines; }
+  // The lines logged as errors, in order (also in Lines).
+  const std::vector<std::string>& Errors() const { return _errors; }
   bool Contains(const std::string& fragment) const;
   size_t Count(const std::string& fragment) const;
-  void Clear() { _lines.clear(); }
+  void Clear() {
+    _lines.clear();
+    _errors.clear();
+  }
 
  private:
   friend void WriteLogLine(const char* level, const std::string& text);
   std::vector<std::string> _lines;
+  std::vector<std::string> _errors;
   bool _quiet;
 };
 

@@ -42,13 +42,14 @@ class GameButton : public engine::Component {
   UIButtonNavigateTo* NavigationButton() const { return _navigation.Get(); }
   // The sprite name the button had when it was created.
   const std::string& SourceName() const { return _sourceName; }
+  // TargetPage, or the page named TargetPageName once the entry point knows its pages.
+  PageBase* ResolveTargetPage();
 
  protected:
   void OnCreate() override;
 
  private:
   void CelebrateCheckmarkOnNextTick();
-  PageBase* ResolveTargetPage();
 
   engine::Handle<engine::UiSprite> _sprite;
   std::string _sourceName;

@@ -9,6 +9,7 @@
 #include "engine/scene.h"
 #include "engine/screen.h"
 #include "media/media_player.h"
+#include "menus/coming_soon_page.h"
 #include "menus/game_button.h"
 #include "rewards/rewards_data_manager.h"
 #include "storage/options_provider.h"
@@ -141,6 +142,8 @@ engine::Routine GameMenuPage::PlayActivityHintHand() {
   for (auto& button : GameButtons) {
     if (!button || !button->Checkmark) continue;
     if (button->Checkmark->ActiveSelf()) continue;
+    // Pointing a child at a game that is not there yet would only disappoint.
+    if (dynamic_cast<ComingSoonPage*>(button->ResolveTargetPage())) continue;
     const glm::vec3 world = button->Owner()->Position();
     const glm::vec2 to(world.x, world.y);
     hand->Init(to - glm::vec2(HintOffset), to, TimeSpan::FromSeconds(HintMoveSeconds), false);

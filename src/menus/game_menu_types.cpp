@@ -3,6 +3,7 @@
 #include "app/colorable_home_button.h"
 #include "app/page_base.h"
 #include "engine/serialize/type_registry.h"
+#include "menus/coming_soon_page.h"
 #include "menus/game_button.h"
 #include "menus/game_menu_page.h"
 #include "menus/page_templates.h"
@@ -24,4 +25,5 @@ void RegisterGameMenuTypes(engine::TypeRegistry& r) {
       .Field("GameButtons", &GameMenuPage::GameButtons)
       .Field("GarageButton", &GameMenuPage::GarageButton)
       .Field("TapHandHint", &GameMenuPage::TapHandHint);
+  ComingSoonPage::RegisterType(r);
 }

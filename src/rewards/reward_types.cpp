@@ -5,6 +5,8 @@
 #include "rewards/garage_gusto.h"
 #include "rewards/garage_toy.h"
 #include "rewards/reward.h"
+#include "rewards/rewards_select_toy_page.h"
+#include "rewards/rewards_workshop_page.h"
 #include "rewards/select_toy_blueprint.h"
 
 void RegisterRewardTypes(engine::TypeRegistry& registry) {
@@ -13,4 +15,6 @@ void RegisterRewardTypes(engine::TypeRegistry& registry) {
   GarageToy::RegisterType(registry);
   GarageGusto::RegisterType(registry);
   SelectToyBlueprint::RegisterType(registry);
+  RewardsSelectToyPage::RegisterType(registry);
+  RewardsWorkshopPage::RegisterType(registry);
 }

@@ -3,5 +3,6 @@ namespace engine {
 class TypeRegistry;
 }
 
-// The reward objects the garage, select-toy and workshop pages place.
+// The reward objects the garage, select-toy and workshop pages place, and the select-toy and
+// workshop pages.
 void RegisterRewardTypes(engine::TypeRegistry& registry);

@@ -376,6 +376,27 @@ void RewardsDataManager::AttachNewPart(const std::string& partId) {
   StoreAssembleInfo(false);
 }
 
+bool RewardsDataManager::AttachNewPartTo(const RewardModel* toy, const std::string& partId) {
+  if (!toy) {
+    Fault("AttachNewPartTo: no toy");
+    return false;
+  }
+  const std::shared_ptr<RewardModel> catalogueToy = FindReward(toy->Id());
+  if (!catalogueToy) {
+    Fault("AttachNewPartTo: no toy " + toy->Id() + " in the catalogue");
+    return false;
+  }
+  bool hasPart = false;
+  for (const RewardPart& part : catalogueToy->Parts()) hasPart = hasPart || part.Id() == partId;
+  if (!hasPart) {
+    Fault("AttachNewPartTo: toy " + toy->Id() + " has no part " + partId);
+    return false;
+  }
+  catalogueToy->InstallPartWithId(partId);
+  StoreAssembleInfo(false);
+  return true;
+}
+
 int RewardsDataManager::SerialIndexOfReward(const std::string& id) const {
   for (size_t i = 0; i < _allRewards.size(); ++i)
     if (_allRewards[i]->Id() == id) return static_cast<int>(i);

@@ -70,6 +70,10 @@ class RewardsDataManager {
   // ---- operations
   // Installs the part on CurrentReward and stores the assembly.
   void AttachNewPart(const std::string& partId);
+  // Installs the part on the catalogue toy with toy's id (the workshop's toy, which may have left
+  // CurrentReward once finished, or be an object replaced by a reset) and stores the assembly;
+  // false (logged) for no toy, a toy not in the catalogue or a part it lacks.
+  bool AttachNewPartTo(const RewardModel* toy, const std::string& partId);
   // Position in the catalogue, -1 when there is no such toy.
   int SerialIndexOfReward(const std::string& id) const;
   // No toy is being built any more (stored).

@@ -13,6 +13,7 @@
 #include "engine/anim/animator.h"
 #include "engine/anim/animator_controller.h"
 #include "engine/ui/ui_sprite.h"
+#include "menus/coming_soon_page.h"
 #include "menus/game_button.h"
 #include "menus/game_menu_page.h"
 #include "rewards/rewards_data_manager.h"
@@ -48,7 +49,8 @@ const std::vector<std::string> Activities = {"LearnToBlendPage", "TryReadingPage
 // leads to the menu.
 class GameMenuTest : public apptest::AppTest {
  protected:
-  void BuildMenu(int screenW = 1024, int screenH = 768) {
+  // The first comingSoon activities are stand-ins for games not built yet.
+  void BuildMenu(int screenW = 1024, int screenH = 768, size_t comingSoon = 0) {
     engine::Screen::SetSize(screenW, screenH);
     Build([&](Application&) {
       SceneObject* menuObject = scene->CreateObject("Menu", root);
@@ -63,9 +65,17 @@ class GameMenuTest : public apptest::AppTest {
       menu->GarageButton = garage;
       for (size_t i = 0; i < Activities.size(); ++i) {
         SceneObject* target = scene->CreateObject("Activity" + std::to_string(i), root);
-        auto* page = target->AddComponent<TracePage>();
-        page->Name = Activities[i];
-        page->Log = &trace;
+        PageBase* page = nullptr;
+        if (i < comingSoon) {
+          auto* soon = target->AddComponent<ComingSoonPage>();
+          soon->Activity = Activities[i];
+          page = soon;
+        } else {
+          auto* traced = target->AddComponent<TracePage>();
+          traced->Name = Activities[i];
+          traced->Log = &trace;
+          page = traced;
+        }
         activityPages.push_back(page);
         SceneObject* buttonObject = scene->CreateObject("Button" + std::to_string(i), block);
         buttonObject->SetLocalPosition(glm::vec3(-300.0f + 300.0f * static_cast<float>(i % 3), i < 3 ? 150.0f : -150.0f, 0));
@@ -114,7 +124,7 @@ class GameMenuTest : public apptest::AppTest {
   SceneObject* block = nullptr;
   SceneObject* garage = nullptr;
   TapHandHint* hand = nullptr;
-  std::vector<TracePage*> activityPages;
+  std::vector<PageBase*> activityPages;
   std::vector<GameButton*> buttons;
 };
 
@@ -251,6 +261,18 @@ INSTANTIATE_TEST_SUITE_P(Parts, GameMenuHint,
                                            HintCase{"OnlyRocketLeft", {"1", "2", "3", "4", "5"}, 5},
                                            HintCase{"AllDone", {"1", "2", "3", "4", "5", "6"}, -1}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(GameMenuTest, TheHandSkipsGamesThatAreComingSoon) {
+  BuildMenu(1024, 768, 5);
+  GoToMenu();
+  Run(1.9);
+  ASSERT_TRUE(hand->IsAnimating());
+  EXPECT_NEAR(hand->TargetPosition.x, WorldOf(buttons[5]->Owner()).x, 1e-5);
+  EXPECT_NEAR(hand->TargetPosition.y, WorldOf(buttons[5]->Owner()).y, 1e-5);
+  // A coming-soon page still stands for its activity's part.
+  BuildToy({});
+  EXPECT_EQ(static_cast<ComingSoonPage*>(activityPages[2])->GetPieceId(), "3");
+}
 
 TEST_F(GameMenuTest, LeavingBeforeTheHintStopsIt) {
   BuildMenu();

@@ -12,6 +12,7 @@
 #include "engine/serialize/type_registry.h"
 #include "engine/ui/debug_gui.h"
 #include "rewards/reward_model.h"
+#include "rewards/reward_pages_navigation.h"
 #include "rewards/rewards_and_activities_relations.h"
 #include "rewards/rewards_data_manager.h"
 #include "rewards/workshop_enter_args.h"
@@ -146,7 +147,10 @@ void RewardablePageBase::GiveRewardPiece() {
   if (current && current->Assembled()) {
     rewards.AddCurrentToyToGarage();
     rewards.RemoveRewardFromWorkshop();
-    RemovePagesToMain();
+    // Only a page settled on top may trim below itself: while a transition runs the top entry is
+    // another page, and the trim would keep the wrong one. The hand-over trims again once the
+    // workshop is open.
+    if (RewardPagesNavigation::IsSettledOn(this)) RemovePagesToMain();
   }
 }
 
@@ -172,8 +176,9 @@ bool RewardablePageBase::OpenWorkshop() {
   args.Activity = this;
   args.NeedToBeAttached = _needToShowAttachPiece;
   args.NewPartId = PieceId;
-  // A refused request leaves this page on top: trimming below it would drop the wrong pages.
-  if (!app->ShowWorkshopPage(args)) {
+  // A refused request leaves this page on top: trimming below it would drop the wrong pages. A
+  // page no longer settled on screen (being left) asks nothing.
+  if (!RewardPagesNavigation::IsSettledOn(this) || !app->ShowWorkshopPage(args)) {
     engine::LogError("RewardablePageBase::ShowAchievement: the workshop did not open");
     return false;
   }

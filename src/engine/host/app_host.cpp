@@ -116,6 +116,10 @@ int AppHost::Run(const std::function<bool(Scene&, const HostOptions&)>& build) {
       input->PlayScript(*script);
     }
 
+    if (!_options.shotsDir.empty()) {
+      std::error_code ec;
+      std::filesystem::create_directories(_options.shotsDir, ec);
+    }
     auto shots = _options.screenshots;
     std::sort(shots.begin(), shots.end(), [](auto& a, auto& b) { return a.time < b.time; });
     size_t nextShot = 0;
@@ -124,6 +128,7 @@ int AppHost::Run(const std::function<bool(Scene&, const HostOptions&)>& build) {
     const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
     int frames = 0;
     bool focused = true;
+    double scriptEnded = -1.0;
 
     for (;;) {
       SDL_Event e;
@@ -157,11 +162,25 @@ int AppHost::Run(const std::function<bool(Scene&, const HostOptions&)>& build) {
         }
         ++nextShot;
       }
+      for (const std::string& name : input->TakeShotRequests()) {
+        if (_options.shotsDir.empty()) continue;
+        const std::string path = _options.shotsDir + "/" + name + (name.ends_with(".png") ? "" : ".png");
+        if (device->SaveScreenshot(path)) {
+          Log("AppHost: screenshot " + path);
+        } else {
+          LogError("AppHost: could not save screenshot " + path);
+          exitCode = 1;
+        }
+      }
       if (_afterFrame) _afterFrame(scene);
       device->Present();
       if (scene.QuitRequested()) break;
       if (_options.frames && frames >= *_options.frames) break;
       if (_options.seconds && scene.Time().unscaledTime + 1e-9 >= *_options.seconds) break;
+      if (_options.quitAfterScript && !_options.scriptPath.empty() && !input->ScriptPlaying()) {
+        if (scriptEnded < 0) scriptEnded = scene.Time().unscaledTime;
+        if (scene.Time().unscaledTime + 1e-9 >= scriptEnded + *_options.quitAfterScript) break;
+      }
       if (!_options.headless) {
         const double spent = static_cast<double>(SDL_GetPerformanceCounter() - last) / freq;
         const double target = 1.0 / std::max(scene.TargetFrameRate(), 1);

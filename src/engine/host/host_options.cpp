@@ -28,6 +28,8 @@ const char* HostUsage() {
          "  --seconds S             stop after S seconds of game time\n"
          "  --script FILE           play a script of taps, drags and keys (see README)\n"
          "  --screenshot T:FILE     save the frame drawn at game time T seconds as PNG (repeatable)\n"
+         "  --quit-after-script S   stop S seconds after the script's last step\n"
+         "  --shots DIR             save the script's `shot NAME` steps as DIR/NAME.png\n"
          "  --trace                 print page navigations and sounds played, with the game time\n"
          "  --seed N                seed the random generator (repeatable runs)\n"
          "  --resources DIR         where the built content lives\n"
@@ -75,8 +77,14 @@ std::optional<HostOptions> ParseHostOptions(const std::vector<std::string>& args
       double s = 0;
       if (!value(v) || !ParseDouble(v, s) || s < 0) return fail("--seconds: expected a number >= 0");
       o.seconds = s;
+    } else if (a == "--quit-after-script") {
+      double s = 0;
+      if (!value(v) || !ParseDouble(v, s) || s < 0) return fail("--quit-after-script: expected a number >= 0");
+      o.quitAfterScript = s;
     } else if (a == "--script") {
       if (!value(o.scriptPath) || o.scriptPath.empty()) return fail("--script needs a file");
+    } else if (a == "--shots") {
+      if (!value(o.shotsDir) || o.shotsDir.empty()) return fail("--shots needs a folder");
     } else if (a == "--screenshot") {
       if (!value(v)) return fail("--screenshot needs T:FILE");
       auto colon = v.find(':');

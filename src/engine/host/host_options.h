@@ -20,8 +20,10 @@ struct HostOptions {
   int height = 800;
   std::optional<int> frames;      // stop after this many frames
   std::optional<double> seconds;  // stop after this much game time
+  std::optional<double> quitAfterScript;  // stop this many seconds after the script's last step
   std::string scriptPath;
   std::vector<ScreenshotRequest> screenshots;
+  std::string shotsDir;  // where a script's `shot NAME` steps are saved; empty: not saved
   bool trace = false;
   std::optional<unsigned long long> seed;
   std::string resourcesDir;

@@ -21,6 +21,8 @@
 #include <memory>
 #include <optional>
 #include <span>
+#include <string>
+#include <utility>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -54,6 +56,11 @@ class Input : public SceneSystem {
   enum MouseButton { Left = 0, Right = 1, Middle = 2, ButtonCount = 3 };
 
   explicit Input(Scene& scene);
+  Scene& GetScene() const { return _scene; }
+  // Pictures a script asked for this frame (its `shot` steps), for the host to save; taking them
+  // empties the list.
+  void RequestShot(std::string name) { _shotRequests.push_back(std::move(name)); }
+  std::vector<std::string> TakeShotRequests() { return std::exchange(_shotRequests, {}); }
   ~Input() override;
   // The input system of the scene being ticked, or null.
   static Input* Current();
@@ -135,6 +142,7 @@ class Input : public SceneSystem {
   ScreenOrientation OrientationFromSize() const;
 
   Scene& _scene;
+  std::vector<std::string> _shotRequests;
   std::deque<SDL_Event> _queue;
   std::unique_ptr<InputScriptPlayer> _player;
   bool _pumpSdl = false;

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cmath>
@@ -9,16 +10,71 @@
 #include <sstream>
 
 #include "engine/log.h"
+#include "engine/render/camera.h"
+#include "engine/scene.h"
+#include "engine/scene_object.h"
 #include "engine/screen.h"
+#include "engine/ui/touch_box.h"
+#include "engine/ui/widget.h"
 
 namespace engine {
 
-glm::vec2 ScriptPoint::ToScreen() const {
+namespace {
+
+// Whether the object is named as the last part of `path` and has ancestors named as the parts
+// before it, in that order, not necessarily its parent and grandparent ("Page/Play" matches
+// ".../Page/Panel/Play").
+bool PathMatches(const SceneObject& o, std::string_view path) {
+  size_t slash = path.rfind('/');
+  std::string_view last = slash == std::string_view::npos ? path : path.substr(slash + 1);
+  if (o.Name() != last) return false;
+  path = slash == std::string_view::npos ? std::string_view() : path.substr(0, slash);
+  for (const SceneObject* at = o.Parent(); at && !path.empty(); at = at->Parent()) {
+    slash = path.rfind('/');
+    last = slash == std::string_view::npos ? path : path.substr(slash + 1);
+    if (at->Name() == last) path = slash == std::string_view::npos ? std::string_view() : path.substr(0, slash);
+  }
+  return path.empty();
+}
+
+std::optional<glm::vec2> ObjectOnScreen(const Scene& scene, const std::string& path) {
+  SceneObject* target = nullptr;
+  std::vector<Camera*> cameras;
+  scene.Root()->Visit([&](SceneObject& o) {
+    if (!o.ActiveInHierarchy()) return false;
+    if (!target && PathMatches(o, path)) target = &o;
+    for (Camera* c : o.GetComponents<Camera>())
+      if (c->Enabled()) cameras.push_back(c);
+    return true;
+  });
+  if (!target) return std::nullopt;
+  glm::vec3 world = target->Position();
+  if (auto* box = target->GetComponent<TouchBox>()) {
+    world = target->TransformPoint(box->EffectiveCenter());
+  } else if (auto* widget = target->GetComponent<Widget>()) {
+    const auto c = widget->WorldCorners();
+    world = (c[0] + c[2]) * 0.5f;
+  }
+  // The camera that draws the object last is the one the child sees it through.
+  Camera* best = nullptr;
+  for (Camera* c : cameras)
+    if (c->SeesLayer(target->Layer()) && (!best || c->Depth() >= best->Depth())) best = c;
+  if (!best) return std::nullopt;
+  return glm::vec2(best->WorldToScreen(world));
+}
+
+}  // namespace
+
+std::optional<glm::vec2> ScriptPoint::ToScreen(const Scene* scene) const {
+  if (!object.empty()) {
+    if (!scene) return std::nullopt;
+    return ObjectOnScreen(*scene, object);
+  }
   const float w = static_cast<float>(Screen::Width());
   const float h = static_cast<float>(Screen::Height());
   const float px = x.isFraction ? x.value * w : x.value;
   const float fromTop = y.isFraction ? y.value * h : y.value;
-  return {px, h - fromTop};
+  return glm::vec2(px, h - fromTop);
 }
 
 int32_t KeyFromScriptName(std::string_view name) {
@@ -72,14 +128,30 @@ struct LineParser {
     out.value = static_cast<float>(percent ? v / 100.0 : v);
     return true;
   }
-  bool Point(ScriptPoint& out) { return Coord(out.x, "x") && Coord(out.y, "y"); }
+  bool Point(ScriptPoint& out) {
+    if (More() && !Peek().empty() && Peek()[0] == '@') {
+      const bool optional = Peek().size() > 1 && Peek()[1] == '?';
+      std::string path = Peek().substr(optional ? 2 : 1);
+      if (path.empty() || path.front() == '/' || path.back() == '/') return Fail("bad object path '" + Peek() + "'");
+      for (char& c : path)
+        if (c == '_') c = ' ';
+      ++next;
+      out = ScriptPoint::Object(std::move(path));
+      out.optional = optional;
+      return true;
+    }
+    return Coord(out.x, "x") && Coord(out.y, "y");
+  }
   bool Fail(std::string what) {
     if (error.empty()) error = std::move(what);
     return false;
   }
 };
 
-bool ParseWhen(const std::string& token, ScriptTime& out, std::string& error) {
+// "1.5", "f12", or relative to the step before: "+0.5", "+f3".
+bool ParseWhen(const std::string& whole, const ScriptTime* previous, ScriptTime& out, std::string& error) {
+  const bool relative = !whole.empty() && whole[0] == '+';
+  const std::string token = relative ? whole.substr(1) : whole;
   const bool frame = !token.empty() && (token[0] == 'f' || token[0] == 'F');
   const std::string_view digits = frame ? std::string_view(token).substr(1) : std::string_view(token);
   double v = 0;
@@ -87,8 +159,17 @@ bool ParseWhen(const std::string& token, ScriptTime& out, std::string& error) {
   auto [p, ec] = std::from_chars(digits.data(), end, v);
   if (digits.empty() || ec != std::errc() || p != end || !std::isfinite(v) || v < 0 ||
       (frame && v != std::floor(v))) {
-    error = "bad time '" + token + "' (seconds like 1.5, or a frame like f12)";
+    error = "bad time '" + whole + "' (seconds like 1.5, or a frame like f12)";
     return false;
+  }
+  if (relative) {
+    const ScriptTime start = previous ? *previous : ScriptTime{frame, 0.0};
+    if (start.isFrame != frame) {
+      error = "time '" + whole + "' counts " + (frame ? "frames" : "seconds") + " after a step timed in " +
+              (start.isFrame ? "frames" : "seconds");
+      return false;
+    }
+    v += start.value;
   }
   out = {frame, v};
   return true;
@@ -115,7 +196,7 @@ std::optional<InputScript> InputScript::Parse(std::string_view text, std::string
     ScriptAction a;
     a.line = lineNumber;
     std::string& err = p.error;
-    bool ok = ParseWhen(p.tokens[p.next++], a.at, err);
+    bool ok = ParseWhen(p.tokens[p.next++], script._actions.empty() ? nullptr : &script._actions.back().at, a.at, err);
     std::string command;
     if (ok) {
       if (!p.More()) {
@@ -145,6 +226,24 @@ std::optional<InputScript> InputScript::Parse(std::string_view text, std::string
           if (a.key == 0) ok = p.Fail("unknown key '" + p.tokens[p.next] + "'");
           ++p.next;
         }
+      } else if (command == "shot") {
+        a.op = ScriptOp::Shot;
+        if (!p.More()) {
+          ok = p.Fail("missing picture name");
+        } else {
+          a.name = p.tokens[p.next++];
+          const bool plain = std::all_of(a.name.begin(), a.name.end(), [](char ch) {
+            return std::isalnum(static_cast<unsigned char>(ch)) || ch == '-' || ch == '_' || ch == '.';
+          });
+          if (!plain || a.name.front() == '.') ok = p.Fail("bad picture name '" + a.name + "' (letters, digits, - _ .)");
+        }
+      } else if (command == "wait") {
+        a.op = ScriptOp::Wait;
+        a.duration = 30.0;
+        ok = p.Point(a.from);
+        if (ok && a.from.object.empty()) ok = p.Fail("wait needs an object (@PATH)");
+        if (ok && p.More()) ok = p.Number(a.duration, "seconds");
+        if (ok && a.duration < 0) ok = p.Fail("negative seconds");
       } else if (command == "resize") {
         a.op = ScriptOp::Resize;
         double w = 0, h = 0;
@@ -157,7 +256,8 @@ std::optional<InputScript> InputScript::Parse(std::string_view text, std::string
       }
     }
     const bool takesFinger = ok && a.op != ScriptOp::Key && a.op != ScriptOp::KeyDown &&
-                             a.op != ScriptOp::KeyUp && a.op != ScriptOp::Resize;
+                             a.op != ScriptOp::KeyUp && a.op != ScriptOp::Resize && a.op != ScriptOp::Wait &&
+                             a.op != ScriptOp::Shot;
     if (takesFinger && p.More()) {
       if (p.Peek() == "mouse") {
         a.finger = MouseFinger;
@@ -278,6 +378,23 @@ InputScript& InputScript::Resize(ScriptTime at, int width, int height) {
   a.at = at;
   a.width = width;
   a.height = height;
+  return Add(a);
+}
+
+InputScript& InputScript::Shot(ScriptTime at, std::string name) {
+  ScriptAction a;
+  a.op = ScriptOp::Shot;
+  a.at = at;
+  a.name = std::move(name);
+  return Add(a);
+}
+
+InputScript& InputScript::Wait(ScriptTime at, std::string objectPath, double atMostSeconds) {
+  ScriptAction a;
+  a.op = ScriptOp::Wait;
+  a.at = at;
+  a.from = ScriptPoint::Object(std::move(objectPath));
+  a.duration = atMostSeconds;
   return Add(a);
 }
 

@@ -17,10 +17,24 @@
 //                             up at the end after D seconds (D frames when `when` is a frame)
 //   key NAME                  key down, and up one frame later; keydown NAME, keyup NAME
 //   resize W H                the window becomes W x H pixels
+//   shot NAME                 saves the frame as NAME.png in the folder the host was given for
+//                             shots (nothing without one); NAME is letters, digits, '-', '_', '.'
+//   wait @PATH [S]            holds the steps after it until the object is active on screen (at
+//                             most S seconds, default 30; giving up is logged); the times of the
+//                             steps after it move by as much as it waited
 //
 //   X, Y      screen pixels from the TOP-LEFT corner, as read off a screenshot; or a percentage
 //             of the screen's width / height, like "50%". (The engine itself measures from the
 //             bottom-left; the conversion happens when the step is played.)
+//             Or, in place of both, @PATH: the centre of an active object where the step is
+//             played (its touch box, else its widget, else its position) as its camera shows it.
+//             PATH is the object's name, after the names of some of its ancestors if need be
+//             ("Garage_Page/Play": a Play below a Garage Page), with '_' for a space; the first
+//             match in tree order counts. A path that matches no
+//             active object is logged as an error and the step skipped; with @?PATH the object
+//             may be missing (a tile already placed, say): the step is skipped without an error.
+//             So one script fits every screen.
+//   when      also "+S" (or "+fN"): S seconds (N frames) after the step before it.
 //   finger N  which finger of the script (default 0); the engine gives it its own finger id.
 //             `mouse` (or `finger -1`) uses the mouse and its left button instead.
 //   NAME      an SDL key name, case-insensitive, with '_' for a space: escape, space, return, a,
@@ -54,13 +68,21 @@ struct ScriptCoord {
 // A point as a script gives it: pixels from the top-left, or fractions of the screen.
 struct ScriptPoint {
   ScriptCoord x, y;
-  static ScriptPoint Pixels(float x, float y) { return {{x, false}, {y, false}}; }
-  static ScriptPoint Fraction(float fx, float fy) { return {{fx, true}, {fy, true}}; }
-  // Engine screen pixels (origin bottom-left) for the current screen size.
-  glm::vec2 ToScreen() const;
+  std::string object;  // "@PATH" target (spaces restored), or empty
+  bool optional = false;  // "@?PATH": a missing object is no error
+  static ScriptPoint Pixels(float x, float y) { return {{x, false}, {y, false}, {}}; }
+  static ScriptPoint Fraction(float fx, float fy) { return {{fx, true}, {fy, true}, {}}; }
+  static ScriptPoint Object(std::string path) {
+    ScriptPoint p;
+    p.object = std::move(path);
+    return p;
+  }
+  // Engine screen pixels (origin bottom-left) for the current screen size; for an object target,
+  // where the scene's cameras show it (nothing when no active object matches).
+  std::optional<glm::vec2> ToScreen(const class Scene* scene = nullptr) const;
 };
 
-enum class ScriptOp { Tap, Press, Move, Release, Drag, Key, KeyDown, KeyUp, Resize };
+enum class ScriptOp { Tap, Press, Move, Release, Drag, Key, KeyDown, KeyUp, Resize, Wait, Shot };
 
 struct ScriptAction {
   ScriptOp op = ScriptOp::Tap;
@@ -68,11 +90,12 @@ struct ScriptAction {
   ScriptPoint from;
   ScriptPoint to;              // drag end
   bool hasPoint = true;        // false for a release where the finger is
-  double duration = 0.0;       // drag: seconds, or frames for a frame-timed step
+  double duration = 0.0;       // drag: seconds, or frames for a frame-timed step; wait: at most
   int finger = 0;              // script finger; -1 is the mouse
   int32_t key = 0;             // SDL_Keycode
   int width = 0, height = 0;   // resize
   int line = 0;                // source line, 0 when built in code
+  std::string name;            // shot: the picture's name
 };
 
 class InputScript {
@@ -96,6 +119,8 @@ class InputScript {
   InputScript& KeyDown(ScriptTime at, int32_t key);
   InputScript& KeyUp(ScriptTime at, int32_t key);
   InputScript& Resize(ScriptTime at, int width, int height);
+  InputScript& Wait(ScriptTime at, std::string objectPath, double atMostSeconds = 30.0);
+  InputScript& Shot(ScriptTime at, std::string name);
   InputScript& Add(ScriptAction action);
 
   const std::vector<ScriptAction>& Actions() const { return _actions; }

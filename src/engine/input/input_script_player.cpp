@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/input/input.h"
+#include "engine/log.h"
 #include "engine/scene.h"
 #include "engine/screen.h"
 
@@ -20,9 +21,9 @@ bool InputScriptPlayer::Finished() const {
   return std::all_of(_running.begin(), _running.end(), [](const Running& r) { return r.state == State::Done; });
 }
 
-bool InputScriptPlayer::Due(const ScriptTime& at, const FrameTime& time) {
-  if (at.isFrame) return static_cast<double>(time.frameCount) >= at.value;
-  return time.unscaledTime + 1e-9 >= at.value;
+bool InputScriptPlayer::Due(const ScriptTime& at, const FrameTime& time) const {
+  if (at.isFrame) return static_cast<double>(time.frameCount) >= at.value + _shiftFrames;
+  return time.unscaledTime + 1e-9 >= at.value + _shiftSeconds;
 }
 
 void InputScriptPlayer::Step(const FrameTime& time, Input& input) {
@@ -30,23 +31,49 @@ void InputScriptPlayer::Step(const FrameTime& time, Input& input) {
     const ScriptAction& a = _actions[i];
     Running& r = _running[i];
     if (r.state == State::Done) continue;
+    if (r.state == State::Pending && a.op == ScriptOp::Wait) {
+      // Nothing after a wait starts before the wait is over.
+      if (!Due(a.at, time)) break;
+      if (r.startFrame == 0) {
+        r.startFrame = time.frameCount;
+        r.startTime = time.unscaledTime;
+      }
+      const bool there = a.from.ToScreen(&input.GetScene()).has_value();
+      const bool gaveUp = !there && time.unscaledTime - r.startTime >= a.duration;
+      if (!there && !gaveUp) break;
+      if (gaveUp)
+        LogError("InputScript: line " + std::to_string(a.line) + ": gave up waiting for '" + a.from.object + "' after " +
+                 std::to_string(a.duration) + " s");
+      _shiftSeconds += time.unscaledTime - r.startTime;
+      _shiftFrames += static_cast<double>(time.frameCount - r.startFrame);
+      r.state = State::Done;
+      continue;
+    }
     if (r.state == State::Pending) {
       if (!Due(a.at, time)) continue;
       r.startFrame = time.frameCount;
       r.startTime = time.unscaledTime;
       r.state = State::Done;  // single-step actions end here
+      const bool pointed = a.op == ScriptOp::Tap || a.op == ScriptOp::Drag || a.op == ScriptOp::Press ||
+                           a.op == ScriptOp::Move || (a.op == ScriptOp::Release && a.hasPoint);
+      if (pointed) {
+        const auto from = Resolve(a, a.from, input);
+        const auto to = a.op == ScriptOp::Drag ? Resolve(a, a.to, input) : from;
+        if (!from || !to) continue;
+        r.from = *from;
+        r.to = *to;
+      }
       switch (a.op) {
         case ScriptOp::Tap:
         case ScriptOp::Drag:
-          Down(input, a.finger, a.from.ToScreen());
+          Down(input, a.finger, r.from);
           r.state = State::Running;
           break;
-        case ScriptOp::Press: Down(input, a.finger, a.from.ToScreen()); break;
-        case ScriptOp::Move: MoveTo(input, a.finger, a.from.ToScreen()); break;
+        case ScriptOp::Press: Down(input, a.finger, r.from); break;
+        case ScriptOp::Move: MoveTo(input, a.finger, r.from); break;
         case ScriptOp::Release: {
           const auto last = _lastPosition.find(a.finger);
-          const glm::vec2 at = a.hasPoint ? a.from.ToScreen()
-                                          : (last != _lastPosition.end() ? last->second : glm::vec2(0.0f));
+          const glm::vec2 at = a.hasPoint ? r.from : (last != _lastPosition.end() ? last->second : glm::vec2(0.0f));
           Up(input, a.finger, at);
           break;
         }
@@ -65,6 +92,8 @@ void InputScriptPlayer::Step(const FrameTime& time, Input& input) {
           input.HandleEvent(e);
           break;
         }
+        case ScriptOp::Shot: input.RequestShot(a.name); break;
+        case ScriptOp::Wait: break;  // handled above
       }
       continue;
     }
@@ -72,7 +101,7 @@ void InputScriptPlayer::Step(const FrameTime& time, Input& input) {
     if (time.frameCount <= r.startFrame) continue;
     switch (a.op) {
       case ScriptOp::Tap:
-        Up(input, a.finger, a.from.ToScreen());
+        Up(input, a.finger, r.from);
         r.state = State::Done;
         break;
       case ScriptOp::Key:
@@ -83,8 +112,8 @@ void InputScriptPlayer::Step(const FrameTime& time, Input& input) {
         const double elapsed = a.at.isFrame ? static_cast<double>(time.frameCount - r.startFrame)
                                             : time.unscaledTime - r.startTime;
         const float f = a.duration > 0.0 ? static_cast<float>(std::min(1.0, elapsed / a.duration)) : 1.0f;
-        const glm::vec2 from = a.from.ToScreen();
-        const glm::vec2 to = a.to.ToScreen();
+        const glm::vec2 from = r.from;
+        const glm::vec2 to = r.to;
         MoveTo(input, a.finger, from + (to - from) * f);
         if (f >= 1.0f) {
           Up(input, a.finger, to);
@@ -95,6 +124,17 @@ void InputScriptPlayer::Step(const FrameTime& time, Input& input) {
       default: r.state = State::Done; break;
     }
   }
+}
+
+std::optional<glm::vec2> InputScriptPlayer::Resolve(const ScriptAction& a, const ScriptPoint& p,
+                                                     const Input& input) const {
+  auto at = p.ToScreen(&input.GetScene());
+  if (!at && p.optional)
+    Log("InputScript: line " + std::to_string(a.line) + ": '" + p.object + "' is not on screen; step skipped");
+  else if (!at)
+    LogError("InputScript: line " + std::to_string(a.line) + ": no active object '" + p.object +
+             "' on screen; step skipped");
+  return at;
 }
 
 void InputScriptPlayer::Down(Input& input, int finger, glm::vec2 pos) {

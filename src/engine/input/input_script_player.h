@@ -2,6 +2,7 @@
 // Plays an InputScript: each frame, the steps that are due become SDL events handed to
 // Input::HandleEvent, exactly as a host forwards real ones.
 #include <map>
+#include <optional>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -27,9 +28,14 @@ class InputScriptPlayer {
     State state = State::Pending;
     uint64_t startFrame = 0;
     double startTime = 0.0;
+    glm::vec2 from{0.0f}, to{0.0f};  // screen points, fixed when the step starts
   };
 
-  static bool Due(const ScriptTime& at, const FrameTime& time);
+  // The step's screen point, or nothing (logged) when its object target is not on screen.
+  std::optional<glm::vec2> Resolve(const ScriptAction& a, const ScriptPoint& p, const Input& input) const;
+
+  // Whether a step is due, its time moved by what the waits before it waited.
+  bool Due(const ScriptTime& at, const FrameTime& time) const;
   void Down(Input& input, int finger, glm::vec2 pos);
   void MoveTo(Input& input, int finger, glm::vec2 pos);
   void Up(Input& input, int finger, glm::vec2 pos);
@@ -39,6 +45,9 @@ class InputScriptPlayer {
   std::vector<Running> _running;
   std::map<int, glm::vec2> _lastPosition;  // by script finger, screen pixels
   bool _mouseDown = false;
+  // How much later than written the steps after the last finished wait are due.
+  double _shiftSeconds = 0.0;
+  double _shiftFrames = 0.0;
   uint32_t _timestamp = 0;
 };
 

@@ -267,6 +267,22 @@ TEST_F(RewardablePageTest, RefusedWorkshopNavigationLeavesTheStackAlone) {
   EXPECT_EQ(Stack(), (std::vector<std::string>{"Start", "A"}));
 }
 
+TEST_F(RewardablePageTest, ThePartThatFinishesTheToyDuringABackSlideTrimsNothing) {
+  StartGame();
+  Rewards().SetCurrentRewardId("train");  // needs only the rocket's part
+  EnterActivity();
+  for (int i = 0; i < 2; ++i) activity->FinishLevel();
+  Nav().GoBack();  // the child leaves while the last level ends
+  ASSERT_TRUE(Nav().IsNavigationRunning());
+  ASSERT_TRUE(activity->FinishLevel());
+  activity->OnGameFinish();
+  EXPECT_EQ(Rewards().Garage().size(), 1u) << "the part is given all the same";
+  ASSERT_TRUE(RunUntil([&] { return !Nav().IsNavigationRunning(); }));
+  EXPECT_EQ(Stack(), (std::vector<std::string>{"Start", "A"})) << "the stack of the back step, whole";
+  EXPECT_EQ(NavigationControllerBase::CurrentPageIndex, 1);
+  EXPECT_TRUE(Active("A"));
+}
+
 // ---- reminders
 
 TEST_F(RewardablePageTest, OneReminderPerWorkshopToy) {

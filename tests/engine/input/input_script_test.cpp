@@ -7,8 +7,11 @@
 #include "engine/input/input.h"
 #include "engine/input/input_script.h"
 #include "engine/log.h"
+#include "engine/render/camera.h"
 #include "engine/scene.h"
 #include "engine/screen.h"
+#include "engine/ui/touch_box.h"
+#include "engine/ui/widget.h"
 
 using namespace engine;
 
@@ -102,7 +105,16 @@ INSTANTIATE_TEST_SUITE_P(Lines, InputScriptErrors,
                                            BadLine{"1 tap 3 4 finger 1.5", "bad finger number"},
                                            BadLine{"1 tap 3 4 5", "unexpected '5'"},
                                            BadLine{"1 key escape mouse", "unexpected 'mouse'"},
-                                           BadLine{"1 resize 0 600", "bad window size"}),
+                                           BadLine{"1 resize 0 600", "bad window size"},
+                                           BadLine{"1 tap @", "bad object path '@'"},
+                                           BadLine{"1 tap @Page/", "bad object path"},
+                                           BadLine{"+f2 tap 3 4", "counts frames after a step timed in seconds"},
+                                           BadLine{"1 wait 3 4", "wait needs an object"},
+                                           BadLine{"1 wait @Play -2", "negative seconds"},
+                                           BadLine{"1 wait @Play mouse", "bad seconds 'mouse'"},
+                                           BadLine{"1 shot", "missing picture name"},
+                                           BadLine{"1 shot ../garage", "bad picture name '../garage'"},
+                                           BadLine{"1 shot a/b", "bad picture name"}),
                          [](const auto& info) { return "line" + std::to_string(info.index); });
 
 TEST(InputScriptText, LoadNamesAMissingFile) {
@@ -178,6 +190,142 @@ TEST_F(ScriptPlayback, ResizeStepChangesTheScreen) {
   EXPECT_EQ(Screen::Width(), 640);
   EXPECT_EQ(Screen::Height(), 960);
   EXPECT_EQ(input->Orientation(), ScreenOrientation::Portrait);
+}
+
+TEST_F(ScriptPlayback, ShotStepsAreHandedToTheHostOnTheirFrame) {
+  const auto s = InputScript::Parse("0.15 shot garage-1\n+0 shot garage.2\n");
+  ASSERT_TRUE(s);
+  input->PlayScript(*s);
+  scene.Tick(0.1f);
+  EXPECT_TRUE(input->TakeShotRequests().empty());
+  scene.Tick(0.1f);
+  EXPECT_EQ(input->TakeShotRequests(), (std::vector<std::string>{"garage-1", "garage.2"}));
+  EXPECT_TRUE(input->TakeShotRequests().empty());
+}
+
+TEST(InputScriptText, RelativeTimesCountFromTheStepBefore) {
+  const auto s = InputScript::Parse("+0.5 tap 1 1\n2 tap 1 1\n+0.25 tap 1 1\n+0 key a\nf10 key a\n+f3 key a\n");
+  ASSERT_TRUE(s);
+  std::vector<double> at;
+  for (const auto& a : s->Actions()) at.push_back(a.at.value);
+  EXPECT_EQ(at, (std::vector<double>{0.5, 2.0, 2.25, 2.25, 10, 13}));
+  EXPECT_TRUE(s->Actions()[5].at.isFrame);
+}
+
+// Steps aimed at objects: the point is where the camera shows the object when the step starts.
+class ObjectTargets : public ScriptPlayback {
+ protected:
+  ObjectTargets() {
+    scene.CreateObject("Camera")->AddComponent<Camera>();  // orthographic, 1 unit above centre
+    ui = scene.CreateObject("UI");
+    ui->SetLocalScale(glm::vec3(Screen::UiRootScale()));
+    SceneObject* page = scene.CreateObject("Garage Page", ui);
+    play = scene.CreateObject("Play Button", page);
+    play->SetLocalPosition({270.0f, -135.0f, 0.0f});
+    auto* box = play->AddComponent<TouchBox>();
+    box->SetSize(glm::vec2(100.0f));
+    box->SetCenter({54.0f, 0.0f, 0.0f});  // the box, not the pivot, is what a finger aims at
+    tile = scene.CreateObject("Tile", page);
+    tile->AddComponent<Widget>()->SetSize(100, 100);
+    tile->SetLocalPosition({-540.0f, 0.0f, 0.0f});
+    SceneObject* other = scene.CreateObject("Play Button", scene.CreateObject("Main Menu", ui));
+    other->SetLocalPosition({-400.0f, 0.0f, 0.0f});
+  }
+  // Engine screen pixels of a UI point: 1000 x 500 screen, 1080 UI units high.
+  static glm::vec2 Px(float x, float y) { return {500.0f + x * 500.0f / 1080.0f, 250.0f + y * 500.0f / 1080.0f}; }
+
+  std::vector<std::pair<TouchPhase, glm::vec2>> Run(const char* text, int frames) {
+    const auto s = InputScript::Parse(text);
+    EXPECT_TRUE(s);
+    input->PlayScript(*s);
+    std::vector<std::pair<TouchPhase, glm::vec2>> seen;
+    for (int i = 0; i < frames; ++i) {
+      scene.Tick(0.1f);
+      for (const Touch& t : input->Touches()) seen.emplace_back(t.phase, t.position);
+      // The dragged tile follows the finger, as a dragged object does.
+      if (!input->Touches().empty() && input->Touches()[0].phase == TouchPhase::Moved)
+        tile->SetLocalPosition(tile->LocalPosition() + glm::vec3(100.0f, 0.0f, 0.0f));
+    }
+    return seen;
+  }
+
+  SceneObject* ui;
+  SceneObject* play;
+  SceneObject* tile;
+};
+
+TEST_F(ObjectTargets, TapsAimAtTheObjectsBoxAndPathsPickTheirObject) {
+  const auto seen = Run("0.1 tap @Garage_Page/Play_Button\n", 3);
+  ASSERT_EQ(seen.size(), 2u);
+  const glm::vec2 expected = Px(324.0f, -135.0f);
+  for (const auto& [phase, at] : seen) {
+    EXPECT_NEAR(at.x, expected.x, 0.5f);
+    EXPECT_NEAR(at.y, expected.y, 0.5f);
+  }
+}
+
+TEST_F(ObjectTargets, EarlierPartsOfAPathNameAncestorsNotNecessarilyTheParent) {
+  const auto seen = Run("0.1 tap @UI/Tile\n0.3 tap @Main_Menu/Play_Button\n0.5 tap @Tile/Garage_Page\n", 8);
+  ASSERT_EQ(seen.size(), 4u);  // the last one names no object: the tile is not an ancestor of the page
+  EXPECT_NEAR(seen[0].second.x, Px(-540.0f, 0.0f).x, 0.5f);
+  EXPECT_NEAR(seen[2].second.x, Px(-400.0f, 0.0f).x, 0.5f);
+}
+
+TEST_F(ObjectTargets, ADragKeepsTheEndsItHadWhenItStarted) {
+  const auto seen = Run("0.1 drag @Tile @Garage_Page/Play_Button 0.3\n", 8);
+  ASSERT_GE(seen.size(), 3u);
+  EXPECT_EQ(seen.front().first, TouchPhase::Began);
+  EXPECT_NEAR(seen.front().second.x, Px(-540.0f, 0.0f).x, 0.5f);
+  EXPECT_EQ(seen.back().first, TouchPhase::Ended);
+  EXPECT_NEAR(seen.back().second.x, Px(324.0f, 0.0f).x, 0.5f);
+  EXPECT_NEAR(seen.back().second.y, Px(0.0f, -135.0f).y, 0.5f);
+}
+
+TEST_F(ObjectTargets, AnObjectNotOnScreenIsLoggedAndItsStepSkipped) {
+  play->SetActive(false);
+  LogCapture log;
+  const auto seen = Run("0.1 tap @Garage_Page/Play_Button\n0.3 tap @Nothing\n0.5 tap @Tile\n", 8);
+  EXPECT_TRUE(log.Contains("InputScript: line 1: no active object 'Garage Page/Play Button' on screen; step skipped"));
+  EXPECT_TRUE(log.Contains("line 2: no active object 'Nothing'"));
+  EXPECT_EQ(log.Errors().size(), 2u);
+  ASSERT_EQ(seen.size(), 2u);  // only the tile's tap
+  EXPECT_NEAR(seen[0].second.x, Px(-540.0f, 0.0f).x, 0.5f);
+  EXPECT_FALSE(input->ScriptPlaying());
+}
+
+TEST_F(ObjectTargets, AnOptionalObjectMayBeMissingWithoutAnError) {
+  play->SetActive(false);
+  LogCapture log;
+  const auto seen = Run("0.1 drag @?Garage_Page/Play_Button @Tile 0.1\n0.5 tap @?Tile\n", 8);
+  EXPECT_TRUE(log.Errors().empty());
+  EXPECT_TRUE(log.Contains("line 1: 'Garage Page/Play Button' is not on screen; step skipped"));
+  EXPECT_EQ(seen.size(), 2u);  // the tile's tap
+}
+
+TEST_F(ObjectTargets, AWaitHoldsTheStepsAfterItUntilItsObjectShowsAndShiftsTheirTimes) {
+  play->SetActive(false);
+  const auto s = InputScript::Parse("0.1 wait @Garage_Page/Play_Button 5\n+0.2 tap @Garage_Page/Play_Button\n0.35 key a\n");
+  ASSERT_TRUE(s);
+  input->PlayScript(*s);
+  std::vector<std::string> seen;
+  for (int frame = 1; frame <= 20; ++frame) {
+    if (frame == 10) play->SetActive(true);  // shows at 1.0 s: the wait ends there, 0.9 s late
+    scene.Tick(0.1f);
+    for (const Touch& t : input->Touches())
+      if (t.phase == TouchPhase::Began) seen.push_back("tap " + std::to_string(frame));
+    if (input->KeyWentDown(SDLK_a)) seen.push_back("key " + std::to_string(frame));
+  }
+  // The tap was written for 0.3 s, the key for 0.35 s; both come 0.9 s later, in frames 12 and 13.
+  EXPECT_EQ(seen, (std::vector<std::string>{"tap 12", "key 13"}));
+  EXPECT_FALSE(input->ScriptPlaying());
+}
+
+TEST_F(ObjectTargets, AWaitThatGivesUpIsLoggedAndTheScriptGoesOn) {
+  play->SetActive(false);
+  LogCapture log;
+  const auto seen = Run("0 wait @Garage_Page/Play_Button 0.5\n+0 tap @Tile\n", 10);
+  EXPECT_TRUE(log.Contains("InputScript: line 1: gave up waiting for 'Garage Page/Play Button' after 0.5"));
+  ASSERT_EQ(seen.size(), 2u);
 }
 
 }  // namespace

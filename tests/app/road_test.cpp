@@ -1,0 +1,169 @@
+// The game played by the scripts in tests/road/, as a child would play it, on the real game scene
+// and content. The scripts are the same ones the executable plays (`readgame --script`), so a
+// road that works here can be watched in a window or photographed page by page.
+//
+// A script says what it expects in comment lines of its own:
+//   # pages: Main Menu Page, Garage Page, ...   the pages it must reach, in this order (others may
+//                                               come between)
+//   # ends-on: Game Menu Page                   the page on screen when the script has played
+//   # option: RewardsWasResettedValue=True      a stored value after the run (repeatable)
+//   # size: 1280x720                            the screen (default 640x360: the scripts aim at
+//                                               objects, so any size of the shape will do)
+// Scripts run in the order of their names, each a fresh start of the game on the data the ones
+// before it stored, so a later script goes on from where an earlier one left the child. No script
+// may log an error: a step aimed at an object that is not there, or a wait that gave up, is one.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "app/application.h"
+#include "app/entry_point_base.h"
+#include "app/game_scene.h"
+#include "app/navigation_controller.h"
+#include "engine/host/app_host.h"
+#include "engine/log.h"
+#include "engine/prefs/preferences.h"
+#include "engine/scene.h"
+#include "platform/native_plugin.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct RoadScript {
+  fs::path path;
+  std::vector<std::string> pages;
+  std::string endsOn;
+  std::vector<std::pair<std::string, std::string>> options;
+  std::string size = "640x360";
+  double seconds = 0.0;  // the script's last step at the latest (every wait waiting its longest)
+};
+
+std::string Trim(std::string s) {
+  while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.pop_back();
+  size_t i = 0;
+  while (i < s.size() && std::isspace(static_cast<unsigned char>(s[i]))) ++i;
+  return s.substr(i);
+}
+
+RoadScript ReadRoadScript(const fs::path& path) {
+  RoadScript r;
+  r.path = path;
+  std::ifstream in(path);
+  std::string line;
+  auto field = [&](const std::string& key, std::string& value) {
+    const std::string prefix = "# " + key + ":";
+    if (line.rfind(prefix, 0) != 0) return false;
+    value = Trim(line.substr(prefix.size()));
+    return true;
+  };
+  while (std::getline(in, line)) {
+    std::string value;
+    if (field("pages", value)) {
+      std::stringstream list(value);
+      std::string page;
+      while (std::getline(list, page, ',')) r.pages.push_back(Trim(page));
+    } else if (field("ends-on", value)) {
+      r.endsOn = value;
+    } else if (field("option", value)) {
+      const size_t eq = value.find('=');
+      r.options.emplace_back(Trim(value.substr(0, eq)), eq == std::string::npos ? "" : Trim(value.substr(eq + 1)));
+    } else if (field("size", value)) {
+      r.size = value;
+    } else if (!line.empty() && line[0] != '#') {
+      // Relative times add up; absolute ones are the latest so far.
+      std::stringstream words(line);
+      std::string when;
+      words >> when;
+      const bool relative = !when.empty() && when[0] == '+';
+      const double t = std::atof(relative ? when.c_str() + 1 : when.c_str());
+      std::string command, arg1, arg2;
+      words >> command >> arg1 >> arg2;
+      r.seconds = relative ? r.seconds + t : std::max(r.seconds, t);
+      if (command == "wait") r.seconds += arg2.empty() ? 30.0 : std::atof(arg2.c_str());
+    }
+  }
+  return r;
+}
+
+std::vector<RoadScript> RoadScripts() {
+  std::vector<RoadScript> out;
+  const char* src = std::getenv("GAME_SOURCE_DIR");
+  if (!src) return out;
+  const fs::path dir = fs::path(src) / "tests" / "road";
+  if (!fs::exists(dir)) return out;
+  std::vector<fs::path> files;
+  for (const auto& e : fs::directory_iterator(dir))
+    if (e.path().extension() == ".txt") files.push_back(e.path());
+  std::sort(files.begin(), files.end());
+  for (const auto& f : files) out.push_back(ReadRoadScript(f));
+  return out;
+}
+
+struct NoBrowser {
+  NoBrowser() {
+    NativePluginFactory::SetNativePlugin(std::make_unique<DefaultNativePlugin>([](const std::string&) { return true; }));
+  }
+  ~NoBrowser() { NativePluginFactory::SetNativePlugin(nullptr); }
+};
+
+TEST(Road, EveryScriptReachesItsPagesInOrderAndLogsNoError) {
+  const char* resources = std::getenv("GAME_RESOURCES_DIR");
+  if (!resources || !fs::exists(fs::path(resources) / "Scenes/game.json"))
+    GTEST_SKIP() << "the built content (GAME_RESOURCES_DIR) is needed";
+  const auto scripts = RoadScripts();
+  ASSERT_FALSE(scripts.empty()) << "no scripts in tests/road";
+  const fs::path data = fs::temp_directory_path() / ("road_" + std::to_string(::getpid()));
+  fs::remove_all(data);
+  NoBrowser browser;
+
+  for (const RoadScript& road : scripts) {
+    SCOPED_TRACE(road.path.filename().string());
+    std::vector<std::string> visited;
+    std::string onScreen;
+    engine::LogCapture log;
+    std::string error;
+    // The whole script, then a few seconds for its last page to settle.
+    auto options = engine::ParseHostOptions(
+        {"--headless", "--size", road.size, "--seconds", std::to_string(road.seconds + 4.0), "--quit-after-script", "4", "--seed", "7",
+         "--data", data.string(), "--resources", resources, "--script", road.path.string()},
+        &error);
+    ASSERT_TRUE(options) << error;
+    engine::AppHost host(*options);
+    host.SetAfterFrame([&](engine::Scene&) {
+      auto* controller = dynamic_cast<NavigationController*>(EntryPointBase::NavigationController.get());
+      NavigationControl* page = controller ? controller->ActivPage() : nullptr;
+      if (!page || !page->Owner() || (controller && controller->IsNavigationRunning())) return;
+      onScreen = page->Owner()->Name();
+      if (visited.empty() || visited.back() != onScreen) visited.push_back(onScreen);
+    });
+    EXPECT_EQ(host.Run(BuildGameScene), 0);
+
+    std::string path;
+    for (const auto& p : visited) path += (path.empty() ? "" : " > ") + p;
+    size_t next = 0;
+    for (const auto& p : visited)
+      if (next < road.pages.size() && p == road.pages[next]) ++next;
+    EXPECT_EQ(next, road.pages.size()) << "never reached '" << (next < road.pages.size() ? road.pages[next] : "")
+                                       << "'; the road went " << path;
+    if (!road.endsOn.empty()) EXPECT_EQ(onScreen, road.endsOn) << "the road went " << path;
+    for (const auto& e : log.Errors()) ADD_FAILURE() << "logged: " << e;
+
+    const auto prefs =
+        engine::Preferences::Open(data.string(), Application::OrganisationName, Application::ApplicationName);
+    for (const auto& [key, value] : road.options) {
+      std::string stored = "<none>";
+      if (auto v = prefs.TryGetString(key)) stored = *v;
+      else if (auto i = prefs.TryGetInt(key)) stored = std::to_string(*i);
+      EXPECT_EQ(stored, value) << key;
+    }
+  }
+  if (!HasFailure()) fs::remove_all(data);
+}
+
+}  // namespace

@@ -5,7 +5,8 @@
 //    the same round starts again);
 //  - rounds played by a driver that drops each tile on its part and puts each part in its place:
 //    the level counts on the third letter, before the rocket is built, and the third round hands
-//    over, which without a workshop page in the scene goes back to the game menu.
+//    over: in the game it opens the workshop with the rocket's part on the toy; in the demo scene,
+//    which has no workshop page, it goes back to the game menu.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -96,9 +97,10 @@ class RocketPageGameTest : public ::testing::Test {
   }
 
   // Runs the rocket page demo scene; every frame goes to the watcher, then to `drive`.
-  int Run(double seconds, const std::string& script, const std::function<void(engine::Scene&)>& drive = {}) {
+  int Run(double seconds, const std::string& script, const std::function<void(engine::Scene&)>& drive = {},
+          const std::string& sceneName = "rocket_page_demo") {
     std::vector<std::string> args{"--headless", "--size", "384x216", "--seed", "1", "--seconds",
-                                  std::to_string(seconds), "--scene", "rocket_page_demo", "--data",
+                                  std::to_string(seconds), "--scene", sceneName, "--data",
                                   _data.string(), "--resources", Env("GAME_RESOURCES_DIR")};
     if (!script.empty()) {
       args.push_back("--script");
@@ -221,6 +223,39 @@ TEST_F(RocketPageGameTest, TheLevelCountsOnTheThirdLetterAndTheThirdRoundHandsOv
   EXPECT_TRUE(seen.backOnMenu) << "the hand-over without a workshop page goes back to the game menu";
   EXPECT_FALSE(seen.pageShown);
   EXPECT_EQ(seen.startCrumble, 0);
+}
+
+// In the game itself the hand-over opens the workshop with the rocket's part of the toy.
+TEST_F(RocketPageGameTest, InTheGameTheThirdRoundOpensTheWorkshopWithTheRocketsPart) {
+  RoundPlayer player(seen);
+  bool opened = false, workshopShown = false, partInstalled = false;
+  std::string toy;
+  ASSERT_EQ(Run(
+                60.0, "",
+                [&](engine::Scene& scene) {
+                  RewardsDataManager& rewards = RewardsDataManager::Instance();
+                  if (!opened && scene.Time().unscaledTime > 4.5 && !rewards.RewardsToSelect().empty()) {
+                    toy = rewards.RewardsToSelect().front()->Id();
+                    rewards.SetCurrentRewardId(toy);
+                    auto pages = scene.Root()->GetComponentsInChildren<RocketPage>(true);
+                    ASSERT_FALSE(pages.empty());
+                    EntryPointBase::NavigationController->NavitageTo(pages.front(), PageArgs{});
+                    opened = true;
+                  }
+                  engine::SceneObject* workshop = scene.Find("UI Root/Application/Workshop Page");
+                  if (workshop && workshop->ActiveInHierarchy() && !workshopShown) {
+                    workshopShown = true;
+                    const auto& current = rewards.CurrentReward();
+                    partInstalled = current && current->Id() == toy && current->PartAlreadyInstalled("6");
+                  }
+                  player.Step(scene);
+                },
+                "game"),
+            0);
+  EXPECT_EQ(player.levelsAtThirdLetter, (std::vector<int>{1, 2, 3}));
+  EXPECT_TRUE(workshopShown);
+  EXPECT_TRUE(partInstalled) << "the rocket's part (\"6\") went onto " << toy;
+  EXPECT_TRUE(seen.backOnMenu) << "the rocket page was left for the workshop";
 }
 
 }  // namespace

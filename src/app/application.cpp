@@ -4,6 +4,7 @@
 
 #include "app/navigation_controller_base.h"
 #include "app/notify_manager.h"
+#include "activities/rocket/rocket_services.h"
 #include "app/page_base.h"
 #include "engine/log.h"
 #include "engine/prefs/preferences.h"
@@ -38,6 +39,10 @@ void Application::OnCreate() {
 
   MediaPlayer = MediaPlayerFactory ? MediaPlayerFactory(Owner(), VoicesPath, SoundEffectsPath) : nullptr;
   if (!MediaPlayer) engine::LogWarning("Application: no media player");
+  // The rocket's components read the countdown length and play their sounds through these.
+  RocketServices::Options = AppOptions.get();
+  RocketServices::Media = MediaPlayer.get();
+  RocketServices::ResourcesFolder = engine::Resources::Root();
 }
 
 void Application::OnUpdate() {
@@ -62,6 +67,9 @@ void Application::OnUpdate() {
 
 void Application::OnDestroy() {
   ApplicationBase::OnDestroy();
+  // The registry outlives this entry point; the rocket must not keep what the next one replaces.
+  if (RocketServices::Options == AppOptions.get()) RocketServices::Options = nullptr;
+  if (RocketServices::Media == MediaPlayer.get()) RocketServices::Media = nullptr;
   // The player's timers and fades live on this object: it must not outlive it (a static player
   // left to the end of the process would touch handles after the engine's tables are gone).
   if (MediaPlayer && MediaPlayer->Root() == Owner()) MediaPlayer.reset();

@@ -126,6 +126,9 @@ std::vector<RequiredSprite> RequiredContent::Sprites() {
     sprites.push_back({"ui", name});
   for (const char* name : {"music", "music_no"}) sprites.push_back({"menus", name});
   for (int toy = 1; toy <= ToyCount; ++toy) sprites.push_back({"menus", "checkmark" + std::to_string(toy)});
+  // The rocket's countdown block, one colour per timer state.
+  for (const char* name : {"timerBlockGray", "timerBlockGreen", "timerBlockOrange", "timerBlockRed"})
+    sprites.push_back({"rocket", name});
   return sprites;
 }
 

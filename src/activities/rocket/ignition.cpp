@@ -31,7 +31,7 @@ void Ignition::SwitchOff() {
 void Ignition::SetSize(float sizeCoefficient) {
   _sizeCoefficient = sizeCoefficient;
   if (engine::ParticleSystem* particles = Particles()) {
-    particles->SetStartSize(BaseStartSize + StartSizePerSize * sizeCoefficient);
+    particles->SetStartSize((BaseStartSize + StartSizePerSize * sizeCoefficient) * SizeUnit);
     particles->SetRate(BaseRate + RatePerSize * sizeCoefficient);
     particles->SetStartLifetime(BaseStartLifetime + StartLifetimePerSize * sizeCoefficient);
   }
@@ -73,4 +73,6 @@ void Ignition::DestroyStoryboard() {
   _storyboard.Reset();
 }
 
-void Ignition::RegisterType(engine::TypeRegistry& registry) { registry.RegisterComponent<Ignition>("Ignition"); }
+void Ignition::RegisterType(engine::TypeRegistry& registry) {
+  registry.RegisterComponent<Ignition>("Ignition").Field("SizeUnit", &Ignition::SizeUnit);
+}

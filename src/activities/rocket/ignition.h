@@ -26,6 +26,10 @@ class Ignition : public engine::Component {
 
   const char* TypeName() const override { return "Ignition"; }
 
+  // Local units per unit of the flame's start size: the sizes above are those of a flame in a
+  // world of about one unit per rocket, the scene's units are far smaller.
+  float SizeUnit = 1.0f;
+
   // Shows or hides the flame; a running size animation ends either way.
   void SwitchOn();
   void SwitchOff();

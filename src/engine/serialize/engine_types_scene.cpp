@@ -22,6 +22,7 @@
 #include "engine/ui/touch_box.h"
 #include "engine/ui/ui_fill_bar.h"
 #include "engine/ui/ui_label.h"
+#include "engine/ui/ui_particles.h"
 #include "engine/ui/ui_root.h"
 #include "engine/ui/ui_sprite.h"
 #include "engine/ui/ui_texture.h"
@@ -128,6 +129,7 @@ void RegisterWidgets(TypeRegistry& r) {
       .Field("Text", &UiLabel::Text, &UiLabel::SetText);
   r.RegisterEnum<FillDirection>("FillDirection",
                                 {{"Horizontal", FillDirection::Horizontal}, {"Vertical", FillDirection::Vertical}});
+  r.RegisterComponent<UiParticles, Widget>("UiParticles");
   r.RegisterComponent<UiFillBar, UiSprite>("UiFillBar")
       .Field("Fill", &UiFillBar::Fill, &UiFillBar::SetFill)
       .Field("Direction", &UiFillBar::Direction, &UiFillBar::SetDirection)

@@ -1,0 +1,358 @@
+// The rocket page in the game's frame (the rocket page demo scene: the game menu, whose rocket
+// button opens the page), on the simulated clock of a headless run with fresh stored data:
+//  - the repository's scripts of drags play a whole round (words on the parts, the countdown
+//    green then orange, the rocket assembled and launched) and a timeout (the rocket crashes and
+//    the same round starts again);
+//  - rounds played by a driver that drops each tile on its part and puts each part in its place:
+//    the level counts on the third letter, before the rocket is built, and the third round hands
+//    over: in the game it opens the workshop with the rocket's part on the toy; in the demo scene,
+//    which has no workshop page, it goes back to the game menu.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <fstream>
+#include <set>
+#include <string>
+
+#include "activities/rocket/rocket_page.h"
+#include "app/game_scene.h"
+#include "app/navigation_controller_base.h"
+#include "engine/host/app_host.h"
+#include "engine/host/host_options.h"
+#include "engine/scene.h"
+#include "engine/scene_object.h"
+#include "rewards/reward_model.h"
+#include "rewards/rewards_data_manager.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string Env(const char* name) {
+  const char* v = std::getenv(name);
+  return v ? v : "";
+}
+
+// What a run saw of the rocket page, frame by frame.
+struct Seen {
+  RocketPage* page = nullptr;
+  std::set<TimerState> states;
+  std::set<std::string> labels;
+  int completeBuilt = 0, startCrumble = 0, crumbled = 0, lettersOnPlaces = 0;
+  int levelsAtLettersOnPlaces = -1;
+  bool launched = false;
+  bool backOnMenu = false;
+  float highestRocket = 0.0f;
+  int restartsAfterCrash = 0;
+  int unsuccessAttempts = 0;
+  bool pageShown = false;
+
+  void Watch(engine::Scene& scene) {
+    if (!page) {
+      auto pages = scene.Root()->GetComponentsInChildren<RocketPage>(true);
+      if (pages.empty() || !pages.front()->IsReady()) return;
+      page = pages.front();
+      Rocket* rocket = page->Rocket.Get();
+      rocket->CompleteBuiltEvent += [this] { ++completeBuilt; };
+      rocket->StartCrumbleEvent += [this] { ++startCrumble; };
+      rocket->RocketCrumbledEvent += [this] { ++crumbled; };
+      rocket->LettersOnPlacesEvent += [this] {
+        ++lettersOnPlaces;
+        levelsAtLettersOnPlaces = page->PassedLevelsCount();
+      };
+    }
+    Rocket* rocket = page->Rocket.Get();
+    pageShown = page->Owner()->ActiveInHierarchy();
+    unsuccessAttempts = rocket->TimeBar->UnsuccessAttempts();
+    if (!pageShown) {
+      if (lettersOnPlaces > 0) backOnMenu = true;
+      return;
+    }
+    states.insert(rocket->TimeBar->State());
+    for (const auto& part : rocket->Parts) labels.insert(part->WordLabel->Text());
+    highestRocket = std::max(highestRocket, rocket->Owner()->LocalPosition().y);
+    if (highestRocket > 100.0f) launched = true;
+    if (crumbled > restartsAfterCrash && !rocket->IsCrashing() && rocket->SolvedQuestions() == 0 &&
+        rocket->Base->Owner()->ActiveSelf())
+      ++restartsAfterCrash;
+  }
+};
+
+class RocketPageGameTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (Env("GAME_RESOURCES_DIR").empty() || !fs::exists(fs::path(Env("GAME_RESOURCES_DIR")) / "Scenes"))
+      GTEST_SKIP() << "no built content";
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    _data = fs::temp_directory_path() / (std::string("rocket_page_game_") + info->name() + "_" +
+                                         std::to_string(::getpid()));
+    fs::remove_all(_data);
+  }
+  void TearDown() override {
+    RewardsDataManager::Bind(nullptr, [](const std::string&) { return std::nullopt; });
+    std::error_code ignored;
+    fs::remove_all(_data, ignored);
+  }
+
+  // Runs the rocket page demo scene; every frame goes to the watcher, then to `drive`.
+  int Run(double seconds, const std::string& script, const std::function<void(engine::Scene&)>& drive = {},
+          const std::string& sceneName = "rocket_page_demo") {
+    std::vector<std::string> args{"--headless", "--size", "384x216", "--seed", "1", "--seconds",
+                                  std::to_string(seconds), "--scene", sceneName, "--data",
+                                  _data.string(), "--resources", Env("GAME_RESOURCES_DIR")};
+    if (!script.empty()) {
+      args.push_back("--script");
+      args.push_back((fs::path(Env("GAME_SOURCE_DIR")) / "tests" / "scripts" / script).string());
+    }
+    std::string error;
+    auto options = engine::ParseHostOptions(args, &error);
+    EXPECT_TRUE(options) << error;
+    if (!options) return -1;
+    engine::AppHost host(*options);
+    host.SetAfterFrame([&](engine::Scene& scene) {
+      seen.Watch(scene);
+      if (drive) drive(scene);
+    });
+    return host.Run(BuildGameScene);
+  }
+
+  // The page pointer in `seen` is only for the frames of a run: the scene is gone after it.
+  Seen seen;
+  fs::path _data;
+};
+
+TEST_F(RocketPageGameTest, TheRoundScriptBuildsAndLaunchesTheRocketAgainstTheCountdown) {
+  if (Env("GAME_SOURCE_DIR").empty()) GTEST_SKIP() << "GAME_SOURCE_DIR is not set";
+  ASSERT_EQ(Run(42.0, "rocket_round.txt"), 0);
+  ASSERT_NE(seen.page, nullptr) << "the rocket button did not open a working rocket page";
+  EXPECT_TRUE(seen.labels.count("_ot") && seen.labels.count("not") && seen.labels.count("star") &&
+              seen.labels.count("van"))
+      << "the endings and then the whole words show on the parts";
+  EXPECT_TRUE(seen.states.count(TimerState::Green));
+  EXPECT_TRUE(seen.states.count(TimerState::Orange)) << "the third letter came when the bar was orange";
+  EXPECT_FALSE(seen.states.count(TimerState::Red));
+  EXPECT_EQ(seen.lettersOnPlaces, 1);
+  EXPECT_EQ(seen.completeBuilt, 1);
+  EXPECT_TRUE(seen.launched) << "highest rocket position " << seen.highestRocket;
+  EXPECT_EQ(seen.startCrumble, 0);
+}
+
+TEST_F(RocketPageGameTest, TheCrashScriptLetsTheTimeRunOutAndTheRoundStartsAgain) {
+  if (Env("GAME_SOURCE_DIR").empty()) GTEST_SKIP() << "GAME_SOURCE_DIR is not set";
+  ASSERT_EQ(Run(50.0, "rocket_crash.txt"), 0);
+  ASSERT_NE(seen.page, nullptr);
+  EXPECT_TRUE(seen.states.count(TimerState::Red));
+  EXPECT_EQ(seen.startCrumble, 1);
+  EXPECT_EQ(seen.crumbled, 1);
+  EXPECT_EQ(seen.restartsAfterCrash, 1) << "the same round is set up again after the crash";
+  EXPECT_EQ(seen.lettersOnPlaces, 0);
+  EXPECT_EQ(seen.completeBuilt, 0);
+  // The same round: the ending the first letter completed is back on a part.
+  EXPECT_TRUE(seen.labels.count("_ot"));
+  EXPECT_EQ(seen.unsuccessAttempts, 1);
+}
+
+// Drops each tile on the part it completes and then puts the parts on the rocket, one step a
+// frame, whenever touches are on (the introduction, a launch or a crash keep them off).
+class RoundPlayer {
+ public:
+  explicit RoundPlayer(Seen& seen) : _seen(seen) {}
+  int rounds = 0;
+  std::vector<int> levelsAtThirdLetter;
+
+  void Step(engine::Scene& scene) {
+    RocketPage* page = _seen.page;
+    if (!page || !page->Owner()->ActiveInHierarchy() || !DraggableLetter::EnableTouches()) return;
+    if (++_frame % 6) return;
+    Rocket* rocket = page->Rocket.Get();
+    for (const auto& letter : page->ConstructorsPanelLetters) {
+      if (!letter->Owner()->ActiveSelf() || letter->IsSlidingBack()) continue;
+      for (const auto& part : rocket->Parts) {
+        if (part->Status != RocketPartStatus::ReadyToAttachPrefix ||
+            !page->TasksManager->MatchPrefixSuffix(letter->Text(), part->Word))
+          continue;
+        letter->Owner()->SetPosition(part->Owner()->Position());
+        page->CheckIfLetterAttached(*letter);
+        if (rocket->SolvedQuestions() == Rocket::PartsInRocketCount)
+          levelsAtThirdLetter.push_back(page->PassedLevelsCount());
+        return;
+      }
+    }
+    const int stage = rocket->RocketPartWaitsBuildIndex();
+    if (stage >= Rocket::PartsInRocketCount) return;
+    for (const auto& part : rocket->Parts)
+      if (part->SequenceId() == stage && part->Status == RocketPartStatus::ReadyToDrag) {
+        part->Owner()->SetLocalPosition(rocket->PlacesParts[static_cast<size_t>(stage)]->Owner()->LocalPosition() +
+                                        glm::vec3(69.0f, 0.0f, 0.0f));
+        if (stage == Rocket::PartsInRocketCount - 1) ++rounds;
+      }
+  }
+
+ private:
+  Seen& _seen;
+  int _frame = 0;
+};
+
+TEST_F(RocketPageGameTest, TheLevelCountsOnTheThirdLetterAndTheThirdRoundHandsOverBackToTheMenu) {
+  RoundPlayer player(seen);
+  bool opened = false, toyChosen = false;
+  const int exit = Run(50.0, "", [&](engine::Scene& scene) {
+    const double t = scene.Time().unscaledTime;
+    RewardsDataManager& rewards = RewardsDataManager::Instance();
+    if (!toyChosen && !rewards.RewardsToSelect().empty()) {
+      // A toy is being built, so that the rounds count towards its rocket part.
+      rewards.SetCurrentRewardId(rewards.RewardsToSelect().front()->Id());
+      toyChosen = true;
+    }
+    if (!opened && t > 4.0) {
+      // The rocket button, as a tap would press it.
+      auto pages = scene.Root()->GetComponentsInChildren<RocketPage>(true);
+      ASSERT_FALSE(pages.empty());
+      EntryPointBase::NavigationController->NavitageTo(pages.front(), PageArgs{});
+      opened = true;
+    }
+    player.Step(scene);
+  });
+  ASSERT_EQ(exit, 0);
+  ASSERT_NE(seen.page, nullptr);
+  EXPECT_EQ(player.levelsAtThirdLetter, (std::vector<int>{1, 2, 3})) << "one level per round, at its third letter";
+  EXPECT_EQ(player.rounds, 3);
+  EXPECT_EQ(seen.completeBuilt, 3);
+  EXPECT_TRUE(seen.backOnMenu) << "the hand-over without a workshop page goes back to the game menu";
+  EXPECT_FALSE(seen.pageShown);
+  EXPECT_EQ(seen.startCrumble, 0);
+}
+
+// In the game itself the hand-over opens the workshop with the rocket's part of the toy.
+TEST_F(RocketPageGameTest, InTheGameTheThirdRoundOpensTheWorkshopWithTheRocketsPart) {
+  RoundPlayer player(seen);
+  bool opened = false, workshopShown = false, partInstalled = false;
+  std::string toy;
+  ASSERT_EQ(Run(
+                60.0, "",
+                [&](engine::Scene& scene) {
+                  RewardsDataManager& rewards = RewardsDataManager::Instance();
+                  if (!opened && scene.Time().unscaledTime > 4.5 && !rewards.RewardsToSelect().empty()) {
+                    toy = rewards.RewardsToSelect().front()->Id();
+                    rewards.SetCurrentRewardId(toy);
+                    auto pages = scene.Root()->GetComponentsInChildren<RocketPage>(true);
+                    ASSERT_FALSE(pages.empty());
+                    EntryPointBase::NavigationController->NavitageTo(pages.front(), PageArgs{});
+                    opened = true;
+                  }
+                  engine::SceneObject* workshop = scene.Find("UI Root/Application/Workshop Page");
+                  if (workshop && workshop->ActiveInHierarchy() && !workshopShown) {
+                    workshopShown = true;
+                    const auto& current = rewards.CurrentReward();
+                    partInstalled = current && current->Id() == toy && current->PartAlreadyInstalled("6");
+                  }
+                  player.Step(scene);
+                },
+                "game"),
+            0);
+  EXPECT_EQ(player.levelsAtThirdLetter, (std::vector<int>{1, 2, 3}));
+  EXPECT_TRUE(workshopShown);
+  EXPECT_TRUE(partInstalled) << "the rocket's part (\"6\") went onto " << toy;
+  EXPECT_TRUE(seen.backOnMenu) << "the rocket page was left for the workshop";
+}
+
+}  // namespace
+
+namespace {
+
+// Counts what the page asks of its manager.
+class CountingRocketManager : public RocketTasksManager {
+ public:
+  int answers = 0, questions = 0;
+  std::vector<std::string> GetAnswers() override {
+    ++answers;
+    return RocketTasksManager::GetAnswers();
+  }
+
+ protected:
+  std::vector<std::string> GetQuestions() override {
+    ++questions;
+    return RocketTasksManager::GetQuestions();
+  }
+};
+
+TEST_F(RocketPageGameTest, ARoundAsksOnceForItsAnswersAndQuestionsAndHintsSurviveLeavingThePage) {
+  auto manager = std::make_shared<CountingRocketManager>();
+  int answersAtStart = -1, questionsAtStart = -1;
+  bool everyTileFits = false, hintRunsAgain = false;
+  int step = 0;
+  ASSERT_EQ(Run(24.0, "",
+                [&](engine::Scene& scene) {
+                  const double t = scene.Time().unscaledTime;
+                  auto pages = scene.Root()->GetComponentsInChildren<RocketPage>(true);
+                  if (pages.empty()) return;
+                  RocketPage* page = pages.front();
+                  auto& nav = EntryPointBase::NavigationController;
+                  if (step == 0 && t > 4.0) {
+                    page->SetTasksManager(manager);
+                    nav->NavitageTo(page, PageArgs{});
+                    step = 1;
+                  } else if (step == 1 && page->IsReady() && page->Owner()->ActiveInHierarchy()) {
+                    answersAtStart = manager->answers;
+                    questionsAtStart = manager->questions;
+                    everyTileFits = true;
+                    for (const auto& letter : page->ConstructorsPanelLetters) {
+                      bool fits = false;
+                      for (const auto& part : page->Rocket->Parts)
+                        fits = fits || manager->MatchPrefixSuffix(letter->Text(), part->Word);
+                      everyTileFits = everyTileFits && fits;
+                    }
+                    step = 2;
+                  } else if (step == 2 && t > 9.0 && page->LettersHint() && page->LettersHint()->IsRunning()) {
+                    // Leaving destroys the page's timers, the hint's among them.
+                    nav->GoBack();
+                    step = 3;
+                  } else if (step == 3 && t > 12.0 && !page->Owner()->ActiveInHierarchy()) {
+                    nav->NavitageTo(page, PageArgs{});
+                    step = 4;
+                  } else if (step == 4 && page->Owner()->ActiveInHierarchy()) {
+                    // A part pressed before its letters shows the letter hand at once.
+                    page->InitAndStartRepeatLettersHint(TimeSpan::Zero(), nullptr);
+                    step = 5;
+                  } else if (step == 5 && page->LettersHint()->CurrentRepeatCount() >= 1) {
+                    hintRunsAgain = true;
+                    step = 6;
+                  }
+                }),
+            0);
+  EXPECT_EQ(answersAtStart, 1);
+  EXPECT_EQ(questionsAtStart, 1);
+  EXPECT_TRUE(everyTileFits) << "each tile's beginning completes one of the parts";
+  EXPECT_GE(step, 3) << "the letter hint was running when the page was left";
+  EXPECT_TRUE(hintRunsAgain);
+}
+
+TEST_F(RocketPageGameTest, UnusableRocketDataRefusesTheActivityBackToTheMenu) {
+  const fs::path broken = _data / "broken";
+  fs::create_directories(broken);
+  std::ofstream(broken / "Rockets.json") << R"([{"id": "1", "ignitionRelativePositionYInBase": 0.1, "pieces": [)"
+                                         << R"({"image": "stage1", "size": [10, 10]}]}])";
+  bool opened = false, cameBack = false, wasShown = false;
+  ASSERT_EQ(Run(10.0, "",
+                [&](engine::Scene& scene) {
+                  auto pages = scene.Root()->GetComponentsInChildren<RocketPage>(true);
+                  if (pages.empty()) return;
+                  RocketPage* page = pages.front();
+                  if (!opened && scene.Time().unscaledTime > 4.0) {
+                    RocketServices::ResourcesFolder = broken.string();
+                    EntryPointBase::NavigationController->NavitageTo(page, PageArgs{});
+                    opened = true;
+                  }
+                  wasShown = wasShown || page->Owner()->ActiveInHierarchy();
+                  if (opened && wasShown && !page->Owner()->ActiveInHierarchy() &&
+                      NavigationControllerBase::CurrentPageIndex == 0)
+                    cameBack = true;
+                }),
+            0);
+  EXPECT_TRUE(opened);
+  EXPECT_TRUE(cameBack) << "the page refuses and the game menu is back";
+}
+
+}  // namespace

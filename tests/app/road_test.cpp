@@ -7,7 +7,7 @@
 //                                               come between)
 //   # ends-on: Game Menu Page                   the page on screen when the script has played
 //   # option: RewardsWasResettedValue=True      a stored value after the run (repeatable)
-//   # size: 1280x720                            the screen (default 640x360: the scripts aim at
+//   # size: 1280x720                            the screen (default 384x216: the scripts aim at
 //                                               objects, so any size of the shape will do)
 // Scripts run in the order of their names, each a fresh start of the game on the data the ones
 // before it stored, so a later script goes on from where an earlier one left the child. No script
@@ -40,7 +40,7 @@ struct RoadScript {
   std::vector<std::string> pages;
   std::string endsOn;
   std::vector<std::pair<std::string, std::string>> options;
-  std::string size = "640x360";
+  std::string size = "384x216";
   double seconds = 0.0;  // the script's last step at the latest (every wait waiting its longest)
 };
 

@@ -2,12 +2,10 @@
 // Draws the live particles of the ParticleSystem on the same object as textured quads (the
 // settings' texture, loaded through the device's cache; a plain square without one), oldest
 // first. Sorted with the other renderers by sorting order.
-#include <string>
 #include <vector>
 
-#include "engine/particles/particle_system.h"
+#include "engine/render/particle_quads.h"
 #include "engine/render/renderer.h"
-#include "engine/render/texture.h"
 
 namespace engine {
 
@@ -17,9 +15,7 @@ class ParticleRenderer : public Renderer {
   void BuildDrawQuads(std::vector<DrawQuad>& out, RenderDevice& device) override;
 
  private:
-  std::string _texturePath;
-  TexturePtr _texture;
-  std::vector<ParticleView> _views;
+  ParticleQuads _quads;
 };
 
 }  // namespace engine

@@ -2,11 +2,9 @@
 // Draws the live particles of the ParticleSystem on the same object as a widget, so that they
 // sort with the other widgets of their panel by depth (a ParticleRenderer under the UI draws
 // before every widget, behind a page's background). Quads and texture as ParticleRenderer's.
-#include <string>
 #include <vector>
 
-#include "engine/particles/particle_system.h"
-#include "engine/render/texture.h"
+#include "engine/render/particle_quads.h"
 #include "engine/ui/widget.h"
 
 namespace engine {
@@ -17,9 +15,7 @@ class UiParticles : public Widget {
   void BuildDrawQuads(std::vector<DrawQuad>& out, RenderDevice& device) override;
 
  private:
-  std::string _texturePath;
-  TexturePtr _texture;
-  std::vector<ParticleView> _views;
+  ParticleQuads _quads;
 };
 
 }  // namespace engine

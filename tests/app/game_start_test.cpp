@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 
 #include "app/application.h"
 #include "app/game_scene.h"
@@ -21,14 +22,21 @@ struct StartRun {
   double startPageVisibleAt = -1;
   int launchCount = -1;
   int exitCode = -1;
+  bool garageShown = false;
 };
 
-StartRun RunGame(const fs::path& data, double seconds) {
+StartRun RunGame(const fs::path& data, double seconds, const std::string& script = {}) {
   const char* resources = std::getenv("GAME_RESOURCES_DIR");
   std::string error;
-  auto options = engine::ParseHostOptions({"--headless", "--seconds", std::to_string(seconds), "--data", data.string(),
-                                           "--resources", resources ? resources : ""},
-                                          &error);
+  std::vector<std::string> args{"--headless", "--size", "384x216", "--seconds", std::to_string(seconds), "--data", data.string(),
+                                "--resources", resources ? resources : ""};
+  if (!script.empty()) {
+    const fs::path file = data / "start_script.txt";
+    fs::create_directories(data);
+    std::ofstream(file) << script;
+    args.insert(args.end(), {"--script", file.string()});
+  }
+  auto options = engine::ParseHostOptions(args, &error);
   EXPECT_TRUE(options) << error;
   StartRun run;
   engine::AppHost host(*options);
@@ -38,6 +46,8 @@ StartRun RunGame(const fs::path& data, double seconds) {
     auto* page = scene.Find("UI Root/Application/Main Menu Page");
     if (run.startPageVisibleAt < 0 && page && page->ActiveInHierarchy()) run.startPageVisibleAt = t;
     if (Application::AppOptions) run.launchCount = Application::AppOptions->LaunchCount();
+    auto* garage = scene.Find("UI Root/Application/Garage Page");
+    if (garage && garage->ActiveInHierarchy()) run.garageShown = true;
   });
   run.exitCode = host.Run(BuildGameScene);
   return run;
@@ -61,6 +71,19 @@ TEST(GameStart, SplashFadesAfterItsTimeAndTheStartPageStaysWithTheLaunchCounted)
 
   StartRun second = RunGame(data, 0.2);
   EXPECT_EQ(second.launchCount, 2);
+  fs::remove_all(data);
+}
+
+TEST(GameStart, TheSplashScreenKeepsTapsFromThePageBeneathIt) {
+  const char* resources = std::getenv("GAME_RESOURCES_DIR");
+  if (!resources || !fs::exists(fs::path(resources) / "Scenes/game.json"))
+    GTEST_SKIP() << "the built content (GAME_RESOURCES_DIR) is needed";
+  const fs::path data = fs::temp_directory_path() / ("game_start_taps_" + std::to_string(::getpid()));
+  fs::remove_all(data);
+  // The play button is there under the splash; a child drums on it before the splash is gone.
+  const StartRun run = RunGame(data, 3.7, "1.0 tap @Main_Menu_Page/Play_Button\n2.5 tap @Main_Menu_Page/Play_Button\n");
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_FALSE(run.garageShown);
   fs::remove_all(data);
 }
 

@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "balloon_template.h"
 #include "app/child_lock_defaults.h"
 #include "app/ui_button_lockable.h"
 #include "app/ui_child_lock_banner_balloon.h"
@@ -16,18 +17,7 @@ using namespace engine::testing;
 
 namespace {
 
-constexpr const char* BalloonJson = R"({"objects": [{
-  "name": "Balloon",
-  "components": [
-    {"type": "WidgetPanel"},
-    {"type": "UIChildLockBannerBalloon", "fields": {
-      "Background": {"$ref": "bg"}, "Text": {"$ref": "text"},
-      "Seconds": {"$ref": "sec"}, "Suffix": {"$ref": "suf"}}}],
-  "children": [
-    {"name": "Background", "id": "bg", "components": [{"type": "Widget", "fields": {"Width": 200, "Height": 120}}]},
-    {"name": "Text", "id": "text", "children": [
-      {"name": "Seconds", "components": [{"type": "UiSprite", "id": "sec"}]},
-      {"name": "Suffix", "components": [{"type": "UiSprite", "id": "suf"}]}]}]}]})";
+using apptest::BalloonJson;
 
 constexpr const char* NoPanelJson = R"({"objects": [{
   "name": "Balloon",

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "../app/balloon_template.h"
 #include "../app/app_fixture.h"
 #include "../app/button_fixture.h"
 #include "app/application.h"
@@ -53,18 +54,7 @@ class RecordingPlugin : public INativePlugin {
   std::vector<std::string>* _calls;
 };
 
-constexpr const char* BalloonJson = R"({"objects": [{
-  "name": "Balloon",
-  "components": [
-    {"type": "WidgetPanel"},
-    {"type": "UIChildLockBannerBalloon", "fields": {
-      "Background": {"$ref": "bg"}, "Text": {"$ref": "text"},
-      "Seconds": {"$ref": "sec"}, "Suffix": {"$ref": "suf"}}}],
-  "children": [
-    {"name": "Background", "id": "bg", "components": [{"type": "Widget", "fields": {"Width": 200, "Height": 120}}]},
-    {"name": "Text", "id": "text", "children": [
-      {"name": "Seconds", "components": [{"type": "UiSprite", "id": "sec"}]},
-      {"name": "Suffix", "components": [{"type": "UiSprite", "id": "suf"}]}]}]}]})";
+using apptest::BalloonJson;
 
 // A popup with a locked yes button and a plain cancel button, side by side.
 constexpr const char* PopUpJson = R"({"objects": [{

@@ -11,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "../app/balloon_template.h"
 #include "../app/app_fixture.h"
 #include "../app/button_fixture.h"
 #include "app/application.h"
@@ -74,18 +75,7 @@ const char* const GustoController = R"({
   "layers": [{"default": "Idle", "states": [{"name": "Idle", "clip": "idle"}, {"name": "GustoIn", "clip": "in"}]}]
 })";
 
-constexpr const char* BalloonJson = R"({"objects": [{
-  "name": "Balloon",
-  "components": [
-    {"type": "WidgetPanel"},
-    {"type": "UIChildLockBannerBalloon", "fields": {
-      "Background": {"$ref": "bg"}, "Text": {"$ref": "text"},
-      "Seconds": {"$ref": "sec"}, "Suffix": {"$ref": "suf"}}}],
-  "children": [
-    {"name": "Background", "id": "bg", "components": [{"type": "Widget", "fields": {"Width": 200, "Height": 120}}]},
-    {"name": "Text", "id": "text", "children": [
-      {"name": "Seconds", "components": [{"type": "UiSprite", "id": "sec"}]},
-      {"name": "Suffix", "components": [{"type": "UiSprite", "id": "suf"}]}]}]}]})";
+using apptest::BalloonJson;
 
 SceneObject* PopUpButton(SceneObject* parent, const char* name, engine::Handle<engine::UiLabel>& label) {
   engine::Scene* scene = parent->GetScene();

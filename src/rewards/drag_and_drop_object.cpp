@@ -89,15 +89,9 @@ void DragAndDropObject::InitWithImage(const engine::TexturePtr& image, float sca
 void DragAndDropObject::SetToInitPlace() { Owner()->SetLocalPosition({InitialPosition, 0.0f}); }
 
 void DragAndDropObject::AnimateToPlace(std::function<void()> onComplete) {
-  auto anim = std::make_shared<Vector3Animation>();
-  anim->Duration = TimeSpan::FromSeconds(AnimateToPlaceSeconds);
-  anim->From = Owner()->LocalPosition();
-  anim->To = glm::vec3(InitialPosition, 0.0f);
-  anim->Tick += [h = _cashedTransform](const glm::vec3& v) {
-    if (engine::SceneObject* o = h.Get()) o->SetLocalPosition(v);
-  };
   auto* board = Owner()->AddComponent<Storyboard>();
-  board->Children.push_back(anim);
+  board->Children.push_back(Vector3Animation::MoveLocalPosition(Owner(), glm::vec3(InitialPosition, 0.0f),
+                                                                TimeSpan::FromSeconds(AnimateToPlaceSeconds)));
   engine::Handle<DragAndDropObject> self(this);
   board->Completed += [self, onComplete = std::move(onComplete)](engine::Component*) {
     if (DragAndDropObject* d = self.Get()) d->SetToInitPlace();

@@ -272,16 +272,10 @@ void StripManager::GlideTo(const glm::vec3& worldTarget) {
   board->Stop();
   board->Children.clear();
 
-  auto glide = std::make_shared<Vector3Animation>();
-  glide->From = strip->LocalPosition();
-  glide->To = localTarget;
-  glide->Duration = TimeSpan::FromSeconds(AnimationTimeInSeconds);
+  auto glide = Vector3Animation::MoveLocalPosition(strip, localTarget, TimeSpan::FromSeconds(AnimationTimeInSeconds));
   auto ease = std::make_shared<QuarticEase>();
   ease->SetEasingMode(EasingMode::EaseOut);
   glide->SetEasingFunction(ease);
-  glide->Tick += [target = engine::Handle<engine::SceneObject>(strip)](const glm::vec3& v) {
-    if (engine::SceneObject* s = target.Get()) s->SetLocalPosition(v);
-  };
   board->Children.push_back(glide);
   board->Begin();
 }

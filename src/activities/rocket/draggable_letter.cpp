@@ -43,7 +43,6 @@ void DraggableLetter::OnDrag(glm::vec2 delta) {
 
 void DraggableLetter::ReturnToInitialPosition(bool needAnimate, std::function<void()> onComplete) {
   StopSlide();
-  const glm::vec3 from = Owner()->LocalPosition();
   const glm::vec3 home(_initialPosititon, 0.0f);
   if (!needAnimate) {
     Owner()->SetLocalPosition(home);
@@ -51,16 +50,9 @@ void DraggableLetter::ReturnToInitialPosition(bool needAnimate, std::function<vo
     if (onComplete) onComplete();
     return;
   }
-  auto animation = std::make_shared<Vector3Animation>();
-  animation->From = from;
-  animation->To = home;
-  animation->Duration = TimeSpan::FromSeconds(SlideBackSeconds);
-  engine::Handle<engine::SceneObject> object(Owner());
-  animation->Tick += [object](const glm::vec3& p) {
-    if (object) object->SetLocalPosition(p);
-  };
   auto* storyboard = Owner()->AddComponent<Storyboard>();
-  storyboard->Children.push_back(animation);
+  storyboard->Children.push_back(
+      Vector3Animation::MoveLocalPosition(Owner(), home, TimeSpan::FromSeconds(SlideBackSeconds)));
   engine::Handle<DraggableLetter> self(this);
   storyboard->Completed += [self, onComplete = std::move(onComplete)](engine::Component* sender) {
     if (!self || self->_slideStoryboard.Get() != sender) return;

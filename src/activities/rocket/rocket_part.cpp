@@ -48,16 +48,9 @@ void RocketPart::ReturnToInitialPosition(bool needAnimate) {
   }
   const RocketPartStatus statusAfter = Status;
   Status = RocketPartStatus::IsAnimating;
-  auto animation = std::make_shared<Vector3Animation>();
-  animation->From = from;
-  animation->To = home;
-  animation->Duration = TimeSpan::FromSeconds(SlideBackSeconds);
-  engine::Handle<engine::SceneObject> object(Owner());
-  animation->Tick += [object](const glm::vec3& p) {
-    if (object) object->SetLocalPosition(p);
-  };
   auto* storyboard = Owner()->AddComponent<Storyboard>();
-  storyboard->Children.push_back(animation);
+  storyboard->Children.push_back(
+      Vector3Animation::MoveLocalPosition(Owner(), home, TimeSpan::FromSeconds(SlideBackSeconds)));
   engine::Handle<RocketPart> self(this);
   storyboard->Completed += [self, statusAfter](engine::Component* sender) {
     if (!self || self->_slideStoryboard.Get() != sender) return;

@@ -5,7 +5,7 @@
 #include <chrono>
 #include <cstdio>
 
-#include "app/game_scene.h"
+#include "game_root.h"
 #include "engine/host/app_host.h"
 #include "engine/scene.h"
 

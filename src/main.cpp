@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "app/app_info.h"
-#include "app/game_scene.h"
+#include "game_root.h"
 #include "engine/host/app_host.h"
 
 #ifndef GAME_RESOURCES_DIR

@@ -2,7 +2,9 @@
 //   voice <kind> <name> <subject> | effect <name> | music <name> | picture <path> | tile <path>
 #include <cstdio>
 
+#include "activities/common/activity_registry.h"
 #include "activities/common/required_content.h"
+#include "game_root.h"
 
 namespace {
 const char* KindName(VoiceKind kind) {
@@ -20,6 +22,7 @@ const char* KindName(VoiceKind kind) {
 }  // namespace
 
 int main() {
+  RegisterActivities(ActivityRegistry::Instance());
   for (const RequiredVoice& v : RequiredContent::Voices())
     std::printf("voice\t%s\t%s\t%s\n", KindName(v.Kind), v.Name.c_str(), v.Subject.c_str());
   for (const std::string& e : RequiredContent::Effects()) std::printf("effect\t%s\n", e.c_str());

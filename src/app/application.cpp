@@ -2,9 +2,9 @@
 
 #include <cstdio>
 
+#include "activities/common/activity_registry.h"
 #include "app/navigation_controller_base.h"
 #include "app/notify_manager.h"
-#include "activities/rocket/rocket_services.h"
 #include "app/page_base.h"
 #include "engine/log.h"
 #include "engine/prefs/preferences.h"
@@ -12,7 +12,7 @@
 #include "engine/scene.h"
 #include "engine/ui/debug_gui.h"
 #include "media/media_player.h"
-#include "rewards/rewards_data_manager.h"
+#include "rewards/common/rewards_data_manager.h"
 #include "storage/options_provider.h"
 
 std::shared_ptr<::MediaPlayer> Application::MediaPlayer;
@@ -39,10 +39,9 @@ void Application::OnCreate() {
 
   MediaPlayer = MediaPlayerFactory ? MediaPlayerFactory(Owner(), VoicesPath, SoundEffectsPath) : nullptr;
   if (!MediaPlayer) engine::LogWarning("Application: no media player");
-  // The rocket's components read the countdown length and play their sounds through these.
-  RocketServices::Options = AppOptions.get();
-  RocketServices::Media = MediaPlayer.get();
-  RocketServices::ResourcesFolder = engine::Resources::Root();
+  // The activities read their stored values, play their sounds and read their data through these.
+  _activityServices = {AppOptions.get(), MediaPlayer.get(), engine::Resources::Root()};
+  ActivityRegistry::Instance().SetServices(_activityServices);
 }
 
 void Application::OnUpdate() {
@@ -67,9 +66,9 @@ void Application::OnUpdate() {
 
 void Application::OnDestroy() {
   ApplicationBase::OnDestroy();
-  // The registry outlives this entry point; the rocket must not keep what the next one replaces.
-  if (RocketServices::Options == AppOptions.get()) RocketServices::Options = nullptr;
-  if (RocketServices::Media == MediaPlayer.get()) RocketServices::Media = nullptr;
+  // The registry outlives this entry point; the activities must not keep what goes with it, nor
+  // lose what a newer entry point handed them.
+  ActivityRegistry::Instance().ClearServices(_activityServices);
   // The player's timers and fades live on this object: it must not outlive it (a static player
   // left to the end of the process would touch handles after the engine's tables are gone).
   if (MediaPlayer && MediaPlayer->Root() == Owner()) MediaPlayer.reset();

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "activities/common/activity_registry.h"
 #include "app/application_base.h"
 #include "engine/particles/particle_system.h"
 
@@ -62,4 +63,5 @@ class Application : public ApplicationBase {
   int _frames = 0;
   float updateInterval = 0.5f;
   std::string _frameRateText;
+  ActivityServices _activityServices;
 };

@@ -5,7 +5,7 @@
 #include "engine/log.h"
 #include "engine/scene_object.h"
 #include "engine/serialize/type_registry.h"
-#include "rewards/rewards_data_manager.h"
+#include "rewards/common/rewards_data_manager.h"
 
 void DemoDraggable::OnPress(bool pressed) {
   if (!TouchesEnabled()) return;

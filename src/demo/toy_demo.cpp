@@ -4,8 +4,8 @@
 
 #include "engine/log.h"
 #include "engine/serialize/type_registry.h"
-#include "rewards/reward_model.h"
-#include "rewards/rewards_data_manager.h"
+#include "rewards/common/reward_model.h"
+#include "rewards/common/rewards_data_manager.h"
 
 void ToyDemo::OnStart() {
   Component::OnStart();

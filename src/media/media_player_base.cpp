@@ -4,6 +4,7 @@
 
 #include "engine/audio/audio_system.h"
 #include "engine/log.h"
+#include "engine/routine_waits.h"
 #include "engine/scene.h"
 
 MediaPlayerBase::MediaPlayerBase(engine::SceneObject* root, std::string soundsPath)
@@ -142,6 +143,11 @@ void MediaPlayerBase::DeferredSoundPlay(engine::AudioSource* audioSource, TimeSp
   // A source looped by an earlier play would otherwise loop this delayed start too.
   audioSource->SetLoop(false);
   audioSource->PlayDelayed(timeSpan.TotalSeconds());
+}
+
+engine::Until MediaPlayerBase::SoundEnded(const std::string& soundFileName) {
+  auto it = NameSoundMap.find(soundFileName);
+  return engine::SoundEnded(it == NameSoundMap.end() ? nullptr : it->second.Get());
 }
 
 TimeSpan MediaPlayerBase::GetSoundDuration(const std::string& soundFileName) {

@@ -13,6 +13,7 @@
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
 #include "engine/handle.h"
+#include "engine/routine.h"
 #include "engine/scene_object.h"
 #include "timing/time_span.h"
 
@@ -58,6 +59,10 @@ class MediaPlayerBase {
 
   // Stops the other voices at once when asked, and starts this one after the delay (not looped).
   void DeferredSoundPlay(const std::string& soundFileName, int milliseconds, bool isStopAllSounds = true);
+
+  // For routines: `co_await player->SoundEnded(name);` resumes on a frame after that voice is
+  // neither playing nor waiting for a delayed start, or at once when it has no source.
+  engine::Until SoundEnded(const std::string& soundFileName);
 
   // The clip's length; zero when the name has no loaded clip.
   TimeSpan GetSoundDuration(const std::string& soundFileName);

@@ -11,7 +11,7 @@
 #include "media/media_player.h"
 #include "menus/coming_soon_page.h"
 #include "menus/game_button.h"
-#include "rewards/rewards_data_manager.h"
+#include "rewards/common/rewards_data_manager.h"
 #include "storage/options_provider.h"
 #include "timing/double_animation.h"
 #include "timing/easing_functions.h"

@@ -14,7 +14,7 @@
 #include "resources/graphic_coefficient.h"
 #include "resources/resources_loader_base.h"
 #include "rewards/drag_and_drop_object.h"
-#include "rewards/reward_model.h"
+#include "rewards/common/reward_model.h"
 #include "storage/options_provider.h"
 #include "timing/dispatcher_timer.h"
 #include "timing/easing_functions.h"

@@ -22,7 +22,7 @@
 #include "media/media_player.h"
 #include "rewards/garage_gusto.h"
 #include "rewards/garage_toy.h"
-#include "rewards/rewards_data_manager.h"
+#include "rewards/common/rewards_data_manager.h"
 #include "storage/options_provider.h"
 #include "timing/dispatcher_timer.h"
 #include "timing/double_animation.h"

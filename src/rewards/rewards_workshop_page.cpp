@@ -9,9 +9,9 @@
 #include "media/sound_name.h"
 #include "rewards/garage_enter_args.h"
 #include "rewards/reward.h"
-#include "rewards/reward_model.h"
-#include "rewards/reward_pages_navigation.h"
-#include "rewards/rewards_data_manager.h"
+#include "rewards/common/reward_model.h"
+#include "rewards/common/reward_pages_navigation.h"
+#include "rewards/common/rewards_data_manager.h"
 #include "timing/dispatcher_timer.h"
 #include "timing/storyboard.h"
 

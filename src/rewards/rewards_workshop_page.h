@@ -15,7 +15,7 @@
 #include "app/page_base.h"
 #include "engine/event.h"
 #include "engine/handle.h"
-#include "rewards/workshop_enter_args.h"
+#include "rewards/common/workshop_enter_args.h"
 #include "timing/time_span.h"
 
 namespace engine {

@@ -6,7 +6,7 @@
 #include "engine/ui/touch_box.h"
 #include "engine/ui/ui_texture.h"
 #include "engine/ui/widget.h"
-#include "rewards/rewards_data_manager.h"
+#include "rewards/common/rewards_data_manager.h"
 
 void SelectToyBlueprint::OnCreate() {
   StripItem::OnCreate();

@@ -4,6 +4,7 @@
 
 void Storyboard::Begin() {
   IsEnabled = true;
+  _completed = false;
   for (size_t i = 0; i < Children.size(); ++i) {
     std::shared_ptr<SimpleAnimationBase> child = Children[i];
     if (child) child->InitAnimation();
@@ -41,4 +42,11 @@ void Storyboard::OnUpdate() {
   scene->Destroy(this);
 }
 
-void Storyboard::OnCompleted() { Completed.Raise(this); }
+void Storyboard::OnCompleted() {
+  _completed = true;
+  Completed.Raise(this);
+}
+
+engine::Until StoryboardCompleted(Storyboard* storyboard) {
+  return engine::Until([h = engine::Handle<Storyboard>(storyboard)] { return !h || h->HasCompleted(); });
+}

@@ -22,6 +22,7 @@
 
 #include "engine/component.h"
 #include "engine/event.h"
+#include "engine/routine.h"
 #include "timing/simple_animation_base.h"
 
 class Storyboard : public engine::Component {
@@ -41,8 +42,17 @@ class Storyboard : public engine::Component {
   void Begin();
   // Stops stepping without Completed; children are left as they are.
   void Stop();
+  // Completed has been raised since the last Begin.
+  bool HasCompleted() const { return _completed; }
 
  protected:
   void OnUpdate() override;
   virtual void OnCompleted();
+
+ private:
+  bool _completed = false;
 };
+
+// For routines: `co_await StoryboardCompleted(board);` resumes on a frame after the storyboard
+// completed, or once it is gone (stopped and destroyed, or its object destroyed).
+engine::Until StoryboardCompleted(Storyboard* storyboard);

@@ -9,7 +9,7 @@
 #include <SDL_image.h>
 
 #include "../engine/render/golden.h"
-#include "app/game_scene.h"
+#include "game_root.h"
 #include "engine/host/app_host.h"
 #include "engine/scene.h"
 #include "engine/ui/ui_label.h"

@@ -7,7 +7,7 @@
 #include <fstream>
 
 #include "app/application.h"
-#include "app/game_scene.h"
+#include "game_root.h"
 #include "engine/host/app_host.h"
 #include "engine/scene.h"
 #include "engine/ui/widget_panel.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/game_scene.h"
+#include "game_root.h"
 #include "engine/anim/animator.h"
 #include "engine/host/app_host.h"
 #include "engine/log.h"

@@ -23,7 +23,7 @@
 
 #include "app/application.h"
 #include "app/entry_point_base.h"
-#include "app/game_scene.h"
+#include "game_root.h"
 #include "app/navigation_controller.h"
 #include "engine/host/app_host.h"
 #include "engine/log.h"

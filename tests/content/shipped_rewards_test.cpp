@@ -6,7 +6,7 @@
 
 #include "engine/log.h"
 #include "engine/prefs/preferences.h"
-#include "rewards/rewards_data_manager.h"
+#include "rewards/common/rewards_data_manager.h"
 #include "storage/options_provider.h"
 
 TEST(ShippedData, TheToyCatalogueLoadsEveryToy) {

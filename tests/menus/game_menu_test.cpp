@@ -16,7 +16,7 @@
 #include "menus/coming_soon_page.h"
 #include "menus/game_button.h"
 #include "menus/game_menu_page.h"
-#include "rewards/rewards_data_manager.h"
+#include "rewards/common/rewards_data_manager.h"
 #include "storage/options_provider.h"
 #include "ui_kit/tap_hand_hint.h"
 

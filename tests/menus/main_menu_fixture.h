@@ -15,7 +15,7 @@
 #include "../app/button_fixture.h"
 #include "app/application.h"
 #include "app/child_lock_defaults.h"
-#include "app/game_types.h"
+#include "game_root.h"
 #include "app/navigation_controller.h"
 #include "app/ui_button_lockable.h"
 #include "app/ui_button_navigation_base.h"

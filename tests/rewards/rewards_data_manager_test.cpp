@@ -1,4 +1,4 @@
-#include "rewards/rewards_data_manager.h"
+#include "rewards/common/rewards_data_manager.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/log.h"
-#include "rewards/rewards_and_activities_relations.h"
+#include "rewards/common/rewards_and_activities_relations.h"
 #include "rewards_test_fixture.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "engine/prefs/preferences.h"
-#include "rewards/rewards_data_manager.h"
+#include "rewards/common/rewards_data_manager.h"
 #include "storage/options_provider.h"
 
 // Two toys: "car" with parts 1 to 3, "train" with parts 1 and 2.

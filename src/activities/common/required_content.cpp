@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <set>
 
+#include "activities/common/activity_registry.h"
 #include "activities/common/list_words.h"
 #include "media/sound_name.h"
 
@@ -29,19 +30,6 @@ private:
 
 const std::vector<std::string>& RequiredContent::SceneEffectNames() {
   static const std::vector<std::string> names{
-      "act1/walk_cane",           // Gusto crossing slowly with his cane
-      "act1/walk_sneakers",       // quicker steps in sneakers
-      "act1/skateboard",          // the skateboard run
-      "act2/skateboard",          // the animal riding in and away
-      "act5/forest_ambience",     // the magic forest's looping background
-      "act5/pot_bubbles",         // a filled pot bubbling
-      "act5/pot_pouring",         // a pot poured into the cauldron
-      "act6/engine_start",        // the rocket's engine lighting
-      "act6/engine_working",      // the engine running, looped
-      "act6/assemble_part",       // a part clicking onto the rocket
-      "act6/launch",              // blast off
-      "act6/crash",               // the rocket crumbling when time runs out
-      "act6/timer_stop",          // the countdown stopped in time
       "rewards/new_piece_before", // the new toy part appears
       "rewards/new_piece_after",  // the part snaps onto the toy
       "common/star",              // a progress star lights
@@ -59,15 +47,13 @@ std::vector<RequiredVoice> RequiredContent::Voices() {
 
   list.AddNumbered(SoundName::ComplementsPrefix, 1, ComplementsCount);
   list.AddNumbered(SoundName::IncorrectSoundPrefix, 0, IncorrectSoundsCount - 1);
-  list.AddNumbered(SoundName::MagicForestIncorrectPrefix, 1, MagicForestIncorrectCount);
-  list.AddNumbered(SoundName::MagicForestPourBowlsPrefix, 1, MagicForestPourCount);
-  list.AddNumbered(SoundName::MagicForestIntroL, 1, MagicForestFindLetterCount);
   list.AddNumbered(SoundName::SelectToyIntroBeforePrefix, 1, SelectToyIntroCount);
   for (int part = 1; part <= ToyPartsCount; ++part) {
     list.Add(SoundName::Format(SoundName::WorkshopBeforePieceInstallFormat, std::to_string(part)), VoiceKind::Prompt);
     list.Add(SoundName::Format(SoundName::WorkshopAfterPieceInstalledFormat, std::to_string(part)), VoiceKind::Prompt);
   }
-  list.Add("act1/hint_tapOnGustoSilent", VoiceKind::Prompt);  // the whispered tap prompt
+  for (const ActivityRegistration& activity : ActivityRegistry::Instance().All())
+    for (const RequiredVoice& voice : activity.Content.Voices) list.Add(voice.Name, voice.Kind, voice.Subject);
 
   for (const std::string& word : AllWords()) list.Add(SoundName::SharedWordsPrefix + word, VoiceKind::Word, word);
   for (const std::string& onset : AllLetterSounds())
@@ -94,6 +80,8 @@ std::vector<std::string> RequiredContent::Effects() {
   for (const std::string& name : SoundName::FixedVoiceNames())
     if (name.starts_with(VoiceChannelEffects)) effects.push_back(name.substr(VoiceChannelEffects.size()));
   for (const std::string& name : SceneEffectNames()) effects.push_back(name);
+  for (const ActivityRegistration& activity : ActivityRegistry::Instance().All())
+    for (const std::string& name : activity.Content.Effects) effects.push_back(name);
   std::vector<std::string> unique;
   for (std::string& e : effects)
     if (std::find(unique.begin(), unique.end(), e) == unique.end()) unique.push_back(std::move(e));
@@ -108,6 +96,13 @@ std::vector<std::string> RequiredContent::ThingPictures() {
   std::vector<std::string> paths;
   for (const std::string& word : words) paths.push_back("Images/Things/" + word);
   return paths;
+}
+
+std::vector<std::string> RequiredContent::ActivityPictures() {
+  std::set<std::string> paths;
+  for (const ActivityRegistration& activity : ActivityRegistry::Instance().All())
+    paths.insert(activity.Content.Pictures.begin(), activity.Content.Pictures.end());
+  return Sorted(std::move(paths));
 }
 
 std::vector<std::string> RequiredContent::LetterTiles() {
@@ -126,9 +121,8 @@ std::vector<RequiredSprite> RequiredContent::Sprites() {
     sprites.push_back({"ui", name});
   for (const char* name : {"music", "music_no"}) sprites.push_back({"menus", name});
   for (int toy = 1; toy <= ToyCount; ++toy) sprites.push_back({"menus", "checkmark" + std::to_string(toy)});
-  // The rocket's countdown block, one colour per timer state.
-  for (const char* name : {"timerBlockGray", "timerBlockGreen", "timerBlockOrange", "timerBlockRed"})
-    sprites.push_back({"rocket", name});
+  for (const ActivityRegistration& activity : ActivityRegistry::Instance().All())
+    sprites.insert(sprites.end(), activity.Content.Sprites.begin(), activity.Content.Sprites.end());
   return sprites;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // Every voice, effect and picture the game can ask for by name: the sound catalogue, the name
-// families it builds over the curriculum, and the names the pages and scenes use. The content
-// build makes exactly these, and the content tests check that each exists and is plausible.
+// families it builds over the curriculum, the names the shared pages and scenes use, and what
+// each registered activity adds (ActivityRegistry). The content build makes exactly these, and
+// the content tests check that each exists and is plausible.
 #include <string>
 #include <vector>
 
@@ -32,15 +33,12 @@ struct RequiredContent {
   // How many numbered variants the pages choose among.
   static constexpr int ComplementsCount = 18;       // "Complements/correct" 1..18
   static constexpr int IncorrectSoundsCount = 6;    // "Unsuccess/try_again_" 0..5
-  static constexpr int MagicForestIncorrectCount = 5;  // "act5/act5_intro_inc" 1..5
-  static constexpr int MagicForestPourCount = 3;     // "act5/act5_A" 1..3
-  static constexpr int MagicForestFindLetterCount = 2;  // "act5/act5_intro_L" 1..2
   static constexpr int SelectToyIntroCount = 3;     // "rewards/Intro_selectToys_before_v" 1..3
   static constexpr int ToyPartsCount = 6;           // one part per activity
   static constexpr int HighestNumber = 20;          // "Orbisto/Numbers/" 0..20
   static constexpr int ToyCount = 12;               // toys "1".."12", each with its own check mark
 
-  // Effects the scenes give their components (the moving sounds, ambience, rocket and toy sounds).
+  // Effects the shared scenes give their components (toy, star, page and popup sounds).
   static const std::vector<std::string>& SceneEffectNames();
 
   // Voices relative to "Sounds/", in a stable order without repeats.
@@ -51,6 +49,9 @@ struct RequiredContent {
   static std::string MusicName();
   // Pictures of things, relative to the resources folder ("Images/Things/cat").
   static std::vector<std::string> ThingPictures();
+  // The pictures the registered activities load by path, relative to the resources folder;
+  // sorted, without repeats.
+  static std::vector<std::string> ActivityPictures();
   // Letter tiles, normal and lit, relative to the resources folder.
   static std::vector<std::string> LetterTiles();
   // Sprites the buttons, child-lock balloon, progress row and menus switch between by name.

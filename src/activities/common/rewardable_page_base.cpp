@@ -11,11 +11,11 @@
 #include "engine/screen.h"
 #include "engine/serialize/type_registry.h"
 #include "engine/ui/debug_gui.h"
-#include "rewards/reward_model.h"
-#include "rewards/reward_pages_navigation.h"
-#include "rewards/rewards_and_activities_relations.h"
-#include "rewards/rewards_data_manager.h"
-#include "rewards/workshop_enter_args.h"
+#include "rewards/common/reward_model.h"
+#include "rewards/common/reward_pages_navigation.h"
+#include "rewards/common/rewards_and_activities_relations.h"
+#include "rewards/common/rewards_data_manager.h"
+#include "rewards/common/workshop_enter_args.h"
 #include "timing/dispatcher_timer.h"
 
 namespace {

@@ -16,9 +16,9 @@
 #include "engine/input/input_script.h"
 #include "engine/log.h"
 #include "engine/ui/debug_gui.h"
-#include "rewards/reward_model.h"
-#include "rewards/rewards_data_manager.h"
-#include "rewards/workshop_enter_args.h"
+#include "rewards/common/reward_model.h"
+#include "rewards/common/rewards_data_manager.h"
+#include "rewards/common/workshop_enter_args.h"
 #include "timing/dispatcher_timer.h"
 
 namespace {

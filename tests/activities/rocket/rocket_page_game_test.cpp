@@ -17,14 +17,14 @@
 #include <string>
 
 #include "activities/rocket/rocket_page.h"
-#include "app/game_scene.h"
+#include "game_root.h"
 #include "app/navigation_controller_base.h"
 #include "engine/host/app_host.h"
 #include "engine/host/host_options.h"
 #include "engine/scene.h"
 #include "engine/scene_object.h"
-#include "rewards/reward_model.h"
-#include "rewards/rewards_data_manager.h"
+#include "rewards/common/reward_model.h"
+#include "rewards/common/rewards_data_manager.h"
 
 namespace fs = std::filesystem;
 

@@ -1,4 +1,4 @@
-#include "activities/rocket/rocket_types.h"
+#include "game_root.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@ namespace {
 
 void RegisterOnce() {
   static const bool registered = [] {
-    RegisterRocketTypes(engine::TypeRegistry::Instance());
+    RegisterGameTypes(engine::TypeRegistry::Instance());
     return true;
   }();
   (void)registered;

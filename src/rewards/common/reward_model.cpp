@@ -1,4 +1,4 @@
-#include "rewards/reward_model.h"
+#include "rewards/common/reward_model.h"
 
 #include <utility>
 

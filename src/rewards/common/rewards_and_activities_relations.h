@@ -1,7 +1,8 @@
 #pragma once
 // Which reward parts each activity gives, keyed by the activity page's registered type name
-// ("LearnToBlendPage", ...). Each entry is a list so that an activity could give several parts in
-// turn: the activity gives the first one the current toy does not have yet.
+// ("LearnToBlendPage", ...), as each activity registered them. Each entry is a list so that an
+// activity could give several parts in turn: the activity gives the first one the current toy
+// does not have yet.
 #include <optional>
 #include <string>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "rewards/reward_pages_navigation.h"
+#include "rewards/common/reward_pages_navigation.h"
 
 #include "app/entry_point_base.h"
 #include "app/navigation_controller.h"

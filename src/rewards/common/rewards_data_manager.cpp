@@ -1,4 +1,4 @@
-#include "rewards/rewards_data_manager.h"
+#include "rewards/common/rewards_data_manager.h"
 
 #include <SDL.h>
 

@@ -21,7 +21,7 @@
 #include <string>
 #include <vector>
 
-#include "rewards/reward_model.h"
+#include "rewards/common/reward_model.h"
 
 class OptionsProvider;
 

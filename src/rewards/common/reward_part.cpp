@@ -1,4 +1,4 @@
-#include "rewards/reward_part.h"
+#include "rewards/common/reward_part.h"
 
 #include <utility>
 

@@ -5,7 +5,7 @@
 
 #include <glm/glm.hpp>
 
-#include "rewards/reward_part.h"
+#include "rewards/common/reward_part.h"
 
 class RewardModel {
  public:

@@ -19,6 +19,9 @@ from common import ASSETS_DIR, BuildError, digest, replace_file, run, temp_dir
 
 PICTURES_DIR = os.path.join(ASSETS_DIR, "pictures")
 ART_TABLE = os.path.join(PICTURES_DIR, "art.json")
+# Each activity lists its own art in a table of its own here (art/<activity>.json, the same form),
+# merged into the main one: a new atlas, or more pictures.
+ART_TABLES_DIR = os.path.join(PICTURES_DIR, "art")
 GUSTO_SVG = os.path.join(PICTURES_DIR, "gusto", "gusto.svg")
 GUSTO_RIG = os.path.join(PICTURES_DIR, "gusto", "rig.json")
 RENDERED_DIR = os.path.join(PICTURES_DIR, "rendered")
@@ -197,9 +200,27 @@ def build_gusto(out, font):
 
 # --- Table-driven pictures -----------------------------------------------------------------------
 
-def load_table(path=ART_TABLE):
+def _merged_tables(path):
     with open(path, encoding="utf-8") as f:
         table = json.load(f)
+    extra_dir = ART_TABLES_DIR if path == ART_TABLE else None
+    if extra_dir and os.path.isdir(extra_dir):
+        for name in sorted(os.listdir(extra_dir)):
+            if not name.endswith(".json"):
+                continue
+            extra_path = os.path.join(extra_dir, name)
+            with open(extra_path, encoding="utf-8") as f:
+                extra = json.load(f)
+            for atlas, group in extra.get("atlases", {}).items():
+                if atlas in table["atlases"]:
+                    raise BuildError("%s: atlas %s is listed in another table already" % (extra_path, atlas))
+                table["atlases"][atlas] = group
+            table["pictures"].extend(extra.get("pictures", []))
+    return table
+
+
+def load_table(path=ART_TABLE):
+    table = _merged_tables(path)
     entries = []  # (relative output without extension, entry)
     for atlas, group in table["atlases"].items():
         names = set()

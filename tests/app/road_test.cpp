@@ -9,6 +9,8 @@
 //   # option: RewardsWasResettedValue=True      a stored value after the run (repeatable)
 //   # size: 1280x720                            the screen (default 384x216: the scripts aim at
 //                                               objects, so any size of the shape will do)
+//   # install: fresh                            start from an empty install, not from the data
+//                                               the scripts before stored
 // Scripts run in the order of their names, each a fresh start of the game on the data the ones
 // before it stored, so a later script goes on from where an earlier one left the child. No script
 // may log an error: a step aimed at an object that is not there, or a wait that gave up, is one.
@@ -41,6 +43,7 @@ struct RoadScript {
   std::string endsOn;
   std::vector<std::pair<std::string, std::string>> options;
   std::string size = "384x216";
+  bool freshInstall = false;
   double seconds = 0.0;  // the script's last step at the latest (every wait waiting its longest)
 };
 
@@ -75,6 +78,8 @@ RoadScript ReadRoadScript(const fs::path& path) {
       r.options.emplace_back(Trim(value.substr(0, eq)), eq == std::string::npos ? "" : Trim(value.substr(eq + 1)));
     } else if (field("size", value)) {
       r.size = value;
+    } else if (field("install", value)) {
+      r.freshInstall = value == "fresh";
     } else if (!line.empty() && line[0] != '#') {
       // Relative times add up; absolute ones are the latest so far.
       std::stringstream words(line);
@@ -124,6 +129,7 @@ TEST(Road, EveryScriptReachesItsPagesInOrderAndLogsNoError) {
 
   for (const RoadScript& road : scripts) {
     SCOPED_TRACE(road.path.filename().string());
+    if (road.freshInstall) fs::remove_all(data);
     std::vector<std::string> visited;
     std::string onScreen;
     engine::LogCapture log;

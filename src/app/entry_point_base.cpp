@@ -12,13 +12,15 @@
 #include "storage/options_provider_base.h"
 #include "ui_kit/scene_object_extendet_methods.h"
 
-engine::Handle<EntryPointBase> EntryPointBase::Current;
-std::shared_ptr<OptionsProviderBase> EntryPointBase::Options;
-std::shared_ptr<ResourcesLoaderBase> EntryPointBase::ResourcesLoader;
-std::shared_ptr<NavigationControllerBase> EntryPointBase::NavigationController;
-engine::Handle<engine::SceneObject> EntryPointBase::Loading;
-EntryPointBase::LoadPage EntryPointBase::NavigateToLoadingType = EntryPointBase::LoadPage::LoadingPage;
-EntryPointBase::ResourcesLoaderFactoryFn EntryPointBase::ResourcesLoaderFactory;
+engine::Handle<EntryPointBase>& EntryPointBase::Current = FrameworkServices::Instance().Current;
+std::shared_ptr<OptionsProviderBase>& EntryPointBase::Options = FrameworkServices::Instance().Options;
+std::shared_ptr<ResourcesLoaderBase>& EntryPointBase::ResourcesLoader = FrameworkServices::Instance().ResourcesLoader;
+std::shared_ptr<NavigationControllerBase>& EntryPointBase::NavigationController =
+    FrameworkServices::Instance().NavigationController;
+engine::Handle<engine::SceneObject>& EntryPointBase::Loading = FrameworkServices::Instance().Loading;
+EntryPointBase::LoadPage& EntryPointBase::NavigateToLoadingType = FrameworkServices::Instance().NavigateToLoadingType;
+EntryPointBase::ResourcesLoaderFactoryFn& EntryPointBase::ResourcesLoaderFactory =
+    FrameworkServices::Instance().ResourcesLoaderFactory;
 
 namespace {
 constexpr int TargetFrameRate = 60;

@@ -1,5 +1,8 @@
 #include "app/entry_point_base.h"
 
+#include <limits>
+
+
 #include "app/navigation_control.h"
 #include "app/navigation_controller_base.h"
 #include "app/news_notify.h"
@@ -37,7 +40,9 @@ void EntryPointBase::OnCreate() {
   scene->SetTargetFrameRate(TargetFrameRate);
 
   if (Options) {
-    Options->SetLaunchCount(Options->LaunchCount() + 1);
+    // A count at its largest stays there: one more would wrap around.
+    const int launches = Options->LaunchCount();
+    Options->SetLaunchCount(launches < std::numeric_limits<int>::max() ? launches + 1 : launches);
   } else {
     engine::LogError("EntryPointBase: no options store, the launch is not counted");
   }

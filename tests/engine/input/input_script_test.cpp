@@ -1,6 +1,7 @@
 // The script text format, and scripts played through Input.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 
@@ -180,6 +181,36 @@ TEST_F(ScriptPlayback, DragMovesAlongTheLineOncePerFrame) {
   EXPECT_EQ(phases.front(), TouchPhase::Began);
   EXPECT_EQ(phases[2], TouchPhase::Moved);
   EXPECT_EQ(phases.back(), TouchPhase::Ended);
+}
+
+// The mouse's button events and a finger's touch events are built apart; both must play a script
+// the same way.
+TEST_F(ScriptPlayback, TheMousePlaysADragAndAReleaseAsAFingerDoes) {
+  std::vector<std::string> played[2];
+  for (const int finger : {0, InputScript::MouseFinger}) {
+    Scene own;
+    Input* in = own.AddSystem<Input>(own);
+    InputScript s;
+    s.Drag(ScriptTime::Frame(1), ScriptPoint::Pixels(100, 400), ScriptPoint::Pixels(500, 0), 2, finger)
+        .Press(ScriptTime::Frame(5), ScriptPoint::Pixels(300, 100), finger)
+        .Move(ScriptTime::Frame(6), ScriptPoint::Pixels(320, 120), finger)
+        .Release(ScriptTime::Frame(7), finger);
+    in->PlayScript(s);
+    for (int frame = 1; frame <= 8; ++frame) {
+      own.Tick(1.0f / 60.0f);
+      for (const Touch& t : in->Pointers())
+        played[finger == 0 ? 0 : 1].push_back(std::to_string(frame) + " " + std::to_string(int(t.phase)) + " " +
+                                              std::to_string(std::lround(t.position.x)) + "," +
+                                              std::to_string(std::lround(t.position.y)));
+    }
+    EXPECT_FALSE(in->ScriptPlaying());
+    if (finger == InputScript::MouseFinger) {
+      EXPECT_EQ(in->MousePosition(), glm::vec2(320.0f, 380.0f)) << "released where it last moved";
+      EXPECT_FALSE(in->MouseButtonHeld(Input::Left));
+    }
+  }
+  EXPECT_EQ(played[0].size(), 6u);
+  EXPECT_EQ(played[1], played[0]);
 }
 
 TEST_F(ScriptPlayback, ResizeStepChangesTheScreen) {

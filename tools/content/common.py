@@ -24,6 +24,18 @@ def run(args, **kwargs):
     return result.stdout
 
 
+def read_tsv(path):
+    """The rows of a tab-separated table as (line number, columns); blank lines and lines that
+    start with "#" are skipped."""
+    rows = []
+    with open(path, encoding="utf-8") as f:
+        for number, line in enumerate(f, 1):
+            line = line.rstrip("\n")
+            if line and not line.startswith("#"):
+                rows.append((number, line.split("\t")))
+    return rows
+
+
 def digest(*parts):
     """A stable hash of strings and files (a part "file:PATH" hashes that file's bytes)."""
     h = hashlib.sha256()

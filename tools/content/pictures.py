@@ -8,7 +8,7 @@ loader could not do (it has no text).
 import os
 import re
 
-from common import ASSETS_DIR, TOOLS_DIR, BuildError, digest, replace_file, run, temp_dir
+from common import ASSETS_DIR, TOOLS_DIR, BuildError, digest, read_tsv, replace_file, run, temp_dir
 
 THINGS_TABLE = os.path.join(ASSETS_DIR, "pictures", "things.tsv")
 OWN_THINGS = os.path.join(ASSETS_DIR, "pictures", "things")
@@ -31,15 +31,10 @@ TILE_STATES = {
 
 def load_things(path=THINGS_TABLE):
     things = {}
-    with open(path, encoding="utf-8") as f:
-        for number, line in enumerate(f, 1):
-            line = line.rstrip("\n")
-            if not line or line.startswith("#"):
-                continue
-            cols = line.split("\t")
-            if len(cols) < 2:
-                raise BuildError("%s:%d: expected word and source" % (path, number))
-            things[cols[0]] = cols[1]
+    for number, cols in read_tsv(path):
+        if len(cols) < 2:
+            raise BuildError("%s:%d: expected word and source" % (path, number))
+        things[cols[0]] = cols[1]
     return things
 
 

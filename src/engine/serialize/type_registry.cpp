@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "engine/log.h"
+#include "engine/resources.h"
 #include "engine/scene.h"
 #include "engine/serialize/scene_loader.h"
 
@@ -43,20 +44,6 @@ std::string JoinErrors(const std::string& prefix, const std::vector<FieldError>&
     out += prefix + e.pointer + ": " + e.message;
   }
   return out;
-}
-
-bool IsEscapingPath(std::string_view p) {
-  if (p.empty()) return false;
-  if (p[0] == '/' || p[0] == '\\' || (p.size() > 1 && p[1] == ':')) return true;
-  size_t start = 0;
-  while (start <= p.size()) {
-    size_t end = p.find_first_of("/\\", start);
-    std::string_view part = p.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
-    if (part == "..") return true;
-    if (end == std::string_view::npos) break;
-    start = end + 1;
-  }
-  return false;
 }
 
 std::string ObjectPath(const SceneObject* o) {
@@ -192,7 +179,7 @@ bool ReadAssetPath(const json& j, std::string& out, FieldReader& r) {
     return false;
   }
   std::string s = j.get<std::string>();
-  if (IsEscapingPath(s)) {
+  if (!s.empty() && !Resources::IsSafeRelativePath(s)) {
     r.Fail("asset path '" + s + "' leaves the resources folder");
     return false;
   }

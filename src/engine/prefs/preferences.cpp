@@ -14,6 +14,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/hex.h"
 #include "engine/log.h"
 #include "engine/utf8.h"
 
@@ -37,13 +38,6 @@ Json EncodeText(const std::string& s) {
   return Json{{"hex", hex}};
 }
 
-int HexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
 std::optional<std::string> DecodeText(const Json& j) {
   if (j.is_string()) return j.get<std::string>();
   if (!j.is_object() || j.size() != 1 || !j.contains("hex") || !j["hex"].is_string()) return std::nullopt;
@@ -52,10 +46,9 @@ std::optional<std::string> DecodeText(const Json& j) {
   std::string out;
   out.reserve(hex.size() / 2);
   for (size_t i = 0; i < hex.size(); i += 2) {
-    const int hi = HexDigit(hex[i]);
-    const int lo = HexDigit(hex[i + 1]);
-    if (hi < 0 || lo < 0) return std::nullopt;
-    out.push_back(static_cast<char>(hi * 16 + lo));
+    const int b = HexByte(hex, i);
+    if (b < 0) return std::nullopt;
+    out.push_back(static_cast<char>(b));
   }
   return out;
 }

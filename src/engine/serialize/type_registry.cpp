@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "engine/hex.h"
 #include "engine/log.h"
 #include "engine/resources.h"
 #include "engine/scene.h"
@@ -123,27 +124,12 @@ bool ReadFloats(const json& j, float* out, int count, FieldReader& r) {
 bool ReadColor(const json& j, glm::vec4& out, FieldReader& r) {
   if (j.is_string()) {
     const std::string s = j.get<std::string>();
-    auto hex = [](char c) -> int {
-      if (c >= '0' && c <= '9') return c - '0';
-      if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-      if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-      return -1;
-    };
-    bool ok = (s.size() == 7 || s.size() == 9) && s[0] == '#';
-    glm::vec4 c(1.0f);
-    for (size_t i = 1; ok && i < s.size(); i += 2) {
-      const int hi = hex(s[i]), lo = hex(s[i + 1]);
-      if (hi < 0 || lo < 0) {
-        ok = false;
-      } else {
-        c[static_cast<int>((i - 1) / 2)] = static_cast<float>(hi * 16 + lo) / 255.0f;
-      }
-    }
-    if (!ok) {
+    const auto c = !s.empty() && s[0] == '#' ? ParseHexColor(std::string_view(s).substr(1)) : std::nullopt;
+    if (!c) {
       r.Fail("expected colour \"#rrggbb\" or \"#rrggbbaa\", got \"" + s + "\"");
       return false;
     }
-    out = c;
+    out = *c;
     return true;
   }
   if (j.is_array() && (j.size() == 3 || j.size() == 4)) {

@@ -5,6 +5,7 @@
 
 #include <SDL_ttf.h>
 
+#include "engine/hex.h"
 #include "engine/log.h"
 #include "engine/render/font_cache.h"
 #include "engine/render/texture_cache.h"
@@ -12,23 +13,13 @@
 namespace engine {
 namespace {
 
-int HexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
 // Parses "[rrggbb]" / "[rrggbbaa]" at text[i]; returns the length consumed or 0.
 size_t ParseColorTag(const std::string& text, size_t i, glm::vec4& out) {
   for (size_t digits : {6u, 8u}) {
     if (i + digits + 1 >= text.size() || text[i + digits + 1] != ']') continue;
-    int v[8] = {};
-    bool ok = true;
-    for (size_t k = 0; k < digits && ok; ++k) ok = (v[k] = HexDigit(text[i + 1 + k])) >= 0;
-    if (!ok) continue;
-    out = {(v[0] * 16 + v[1]) / 255.0f, (v[2] * 16 + v[3]) / 255.0f, (v[4] * 16 + v[5]) / 255.0f,
-           digits == 8 ? (v[6] * 16 + v[7]) / 255.0f : 1.0f};
+    const auto c = ParseHexColor(std::string_view(text).substr(i + 1, digits));
+    if (!c) continue;
+    out = *c;
     return digits + 2;
   }
   return 0;

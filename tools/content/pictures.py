@@ -8,7 +8,7 @@ loader could not do (it has no text).
 import os
 import re
 
-from common import ASSETS_DIR, TOOLS_DIR, BuildError, digest, read_tsv, replace_file, run, temp_dir
+from common import ASSETS_DIR, TOOLS_DIR, BuildError, digest, read_tsv, render_svg, replace_file, run, temp_dir
 
 THINGS_TABLE = os.path.join(ASSETS_DIR, "pictures", "things.tsv")
 OWN_THINGS = os.path.join(ASSETS_DIR, "pictures", "things")
@@ -82,19 +82,7 @@ def build_tile(letter, suffix, font, out_png):
     colours = TILE_STATES[suffix]
     svg = (svg.replace("{face}", colours["face"]).replace("{edge}", colours["edge"])
            .replace("{ink}", colours["ink"]).replace("{letter}", letter))
-    with temp_dir() as tmp:
-        src = os.path.join(tmp, "tile.svg")
-        with open(src, "w", encoding="utf-8") as f:
-            f.write(svg)
-        png = os.path.join(tmp, "tile.png")
-        # The font is given by file through fontconfig, so the tile never falls back to another face.
-        conf = os.path.join(tmp, "fonts.conf")
-        with open(conf, "w") as f:
-            f.write('<?xml version="1.0"?><fontconfig><dir>%s</dir><cachedir>%s</cachedir></fontconfig>'
-                    % (os.path.dirname(font), os.path.join(tmp, "cache")))
-        run(["rsvg-convert", "-w", str(TILE_SIZE), "-h", str(TILE_SIZE), "-o", png, src],
-            env=dict(os.environ, FONTCONFIG_FILE=conf))
-        replace_file(png, out_png)
+    render_svg(svg, out_png, font, (TILE_SIZE, TILE_SIZE))
 
 
 def contact_sheet(pngs, labels, out_png, columns=10, cell=128):

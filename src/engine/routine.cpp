@@ -82,6 +82,13 @@ void RoutineScheduler::DestroyChain(Routine::Handle h) {
   }
 }
 
+void RoutineScheduler::End(Entry& e) {
+  e.stopped = true;
+  if (e.running) return;  // its frames are destroyed once it is back from running
+  DestroyChain(e.root);
+  e.root = nullptr;
+}
+
 RoutineId RoutineScheduler::Start(Component* owner, Routine routine) {
   Routine::Handle h = routine.Release();
   if (!h) return 0;
@@ -100,11 +107,7 @@ RoutineId RoutineScheduler::Start(Component* owner, Routine routine) {
   --_depth;
   e->running = false;
   RoutineId id = e->id;
-  if (h.done() || e->stopped) {
-    DestroyChain(e->root);
-    e->root = nullptr;
-    e->stopped = true;
-  }
+  if (h.done() || e->stopped) End(*e);
   if (_depth == 0) Compact();
   return id;
 }
@@ -112,11 +115,7 @@ RoutineId RoutineScheduler::Start(Component* owner, Routine routine) {
 void RoutineScheduler::Stop(RoutineId id) {
   for (auto& e : _entries) {
     if (e->id == id && !e->stopped) {
-      e->stopped = true;
-      if (!e->running) {
-        DestroyChain(e->root);
-        e->root = nullptr;
-      }
+      End(*e);
       return;
     }
   }
@@ -124,13 +123,7 @@ void RoutineScheduler::Stop(RoutineId id) {
 
 void RoutineScheduler::StopAllOwnedBy(const Component* owner) {
   for (auto& e : _entries) {
-    if (e->ownerRaw == owner && !e->stopped) {
-      e->stopped = true;
-      if (!e->running) {
-        DestroyChain(e->root);
-        e->root = nullptr;
-      }
-    }
+    if (e->ownerRaw == owner && !e->stopped) End(*e);
   }
 }
 
@@ -198,19 +191,13 @@ void RoutineScheduler::Resume(bool endOfFrame) {
     Entry& e = *_entries[i];
     if (e.stopped || !e.root) continue;
     if (!e.owner) {  // owner destroyed without stopping us (should not happen; be safe)
-      e.stopped = true;
-      DestroyChain(e.root);
-      e.root = nullptr;
+      End(e);
       continue;
     }
     e.running = true;
     bool finished = Step(e, endOfFrame);
     e.running = false;
-    if (finished || e.stopped) {
-      e.stopped = true;
-      DestroyChain(e.root);
-      e.root = nullptr;
-    }
+    if (finished || e.stopped) End(e);
   }
   --_depth;
   _inEndOfFrame = false;

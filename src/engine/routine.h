@@ -141,6 +141,8 @@ class RoutineScheduler {
   // Steps the innermost routine of a chain while it is ready; returns true when the root is done.
   bool Step(Entry& e, bool endOfFrame);
   static void DestroyChain(Routine::Handle h);
+  // Marks the routine stopped and destroys its frames, at once unless it is running.
+  static void End(Entry& e);
   void Compact();
 
   Scene& _scene;

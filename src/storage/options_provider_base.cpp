@@ -13,30 +13,9 @@ std::string EncodeUtf8(char32_t c) {
 
 // The first code point of UTF-8 text; nothing for empty or malformed text.
 std::optional<char32_t> FirstCodePoint(const std::string& s) {
-  if (s.empty()) return std::nullopt;
-  const auto c = static_cast<unsigned char>(s[0]);
-  size_t len;
-  char32_t cp;
-  if (c < 0x80) return c;
-  if ((c & 0xE0) == 0xC0) {
-    len = 2;
-    cp = c & 0x1F;
-  } else if ((c & 0xF0) == 0xE0) {
-    len = 3;
-    cp = c & 0x0F;
-  } else if ((c & 0xF8) == 0xF0) {
-    len = 4;
-    cp = c & 0x07;
-  } else {
-    return std::nullopt;
-  }
-  if (s.size() < len) return std::nullopt;
-  for (size_t i = 1; i < len; ++i) {
-    const auto cc = static_cast<unsigned char>(s[i]);
-    if ((cc & 0xC0) != 0x80) return std::nullopt;
-    cp = (cp << 6) | (cc & 0x3F);
-  }
-  return cp;
+  const engine::Utf8Char c = engine::DecodeUtf8(s);
+  if (c.length == 0) return std::nullopt;
+  return c.value;
 }
 
 }  // namespace

@@ -17,22 +17,14 @@ std::u32string Decode(const std::string& s) {
   std::u32string out;
   out.reserve(s.size());
   for (size_t i = 0; i < s.size();) {
-    const auto c = static_cast<unsigned char>(s[i]);
-    size_t len = c < 0x80 ? 1 : (c & 0xE0) == 0xC0 ? 2 : (c & 0xF0) == 0xE0 ? 3 : (c & 0xF8) == 0xF0 ? 4 : 0;
-    char32_t cp = len == 1 ? c : len == 2 ? (c & 0x1F) : len == 3 ? (c & 0x0F) : (c & 0x07);
-    bool ok = len > 0 && i + len <= s.size();
-    for (size_t k = 1; ok && k < len; ++k) {
-      const auto cc = static_cast<unsigned char>(s[i + k]);
-      ok = (cc & 0xC0) == 0x80;
-      cp = (cp << 6) | (cc & 0x3F);
-    }
-    if (!ok) {
-      out.push_back(0x110000 + c);  // outside Unicode: re-encoded as the raw byte
+    const engine::Utf8Char c = engine::DecodeUtf8(s, i);
+    if (c.length == 0) {
+      out.push_back(0x110000 + static_cast<unsigned char>(s[i]));  // outside Unicode: re-encoded as the raw byte
       ++i;
       continue;
     }
-    out.push_back(cp);
-    i += len;
+    out.push_back(c.value);
+    i += c.length;
   }
   return out;
 }

@@ -35,6 +35,10 @@ INSTANTIATE_TEST_SUITE_P(
                       WrapCase{"EachLineWrappedAlone", "aa bb\ncc dd", 2, "aa\nbb\ncc\ndd"},
                       WrapCase{"ResultTrimmed", "  lead and trail  \n", 40, "lead and trail"},
                       WrapCase{"CountsCharactersNotBytes", "h\xc3\xa9llo w\xc3\xb6rld", 5, "h\xc3\xa9llo\nw\xc3\xb6rld"},
+                      // Bytes that are not UTF-8 count one character each and come back as they were.
+                      WrapCase{"BadBytesKept", "\xff\xfe a\xc3", 2, "\xff\xfe\na\xc3"},
+                      WrapCase{"OverlongFormKept", "a\xc0\xaf", 5, "a\xc0\xaf"},
+                      WrapCase{"PastUnicodeKept", "\xf4\x90\x80\x80", 8, "\xf4\x90\x80\x80"},
                       WrapCase{"Empty", "", 5, ""}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -15,7 +15,7 @@ import os
 import re
 import xml.etree.ElementTree as ET
 
-from common import ASSETS_DIR, BuildError, digest, replace_file, run, temp_dir
+from common import ASSETS_DIR, BuildError, digest, render_svg, replace_file, run, temp_dir
 
 PICTURES_DIR = os.path.join(ASSETS_DIR, "pictures")
 ART_TABLE = os.path.join(PICTURES_DIR, "art.json")
@@ -35,31 +35,6 @@ GUSTO_ATLAS = "Atlases/gusto.json"
 GUSTO_RIG_OUT = "Rigs/Gusto.json"
 
 ET.register_namespace("", SVG_NS)
-
-
-def _fontconfig(font, tmp):
-    """An environment whose fontconfig knows only the given font, so text never falls back."""
-    conf = os.path.join(tmp, "fonts.conf")
-    with open(conf, "w") as f:
-        f.write('<?xml version="1.0"?><fontconfig><dir>%s</dir><cachedir>%s</cachedir></fontconfig>'
-                % (os.path.dirname(font), os.path.join(tmp, "cache")))
-    return dict(os.environ, FONTCONFIG_FILE=conf)
-
-
-def render_svg(svg_text, out_png, font, size=None, files=None):
-    """Renders SVG text; files (name: path) are copied beside it, where the renderer may read them."""
-    with temp_dir() as tmp:
-        for name, path in (files or {}).items():
-            replace_file(path, os.path.join(tmp, name))
-        src = os.path.join(tmp, "in.svg")
-        with open(src, "w", encoding="utf-8") as f:
-            f.write(svg_text)
-        png = os.path.join(tmp, "out.png")
-        args = ["rsvg-convert", "-o", png]
-        if size:
-            args += ["-w", str(size[0]), "-h", str(size[1])]
-        run(args + [src], env=_fontconfig(font, tmp))
-        replace_file(png, out_png)
 
 
 def ink_box(png):

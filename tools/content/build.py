@@ -20,7 +20,7 @@ import pictures  # noqa: E402
 import rockets  # noqa: E402
 import toys  # noqa: E402
 import voices  # noqa: E402
-from common import ASSETS_DIR, BuildError, Stamps, digest, encode_ogg, replace_file, run, temp_dir  # noqa: E402
+from common import ASSETS_DIR, BuildError, Stamps, digest, encode_ogg, read_tsv, replace_file, run, temp_dir  # noqa: E402
 
 MUSIC_SOURCE = os.path.join(ASSETS_DIR, "music", "background_music.py")
 SOUND_FONT = "/usr/share/sounds/sf2/FluidR3_GM.sf2"
@@ -30,13 +30,11 @@ VOICE_BATCH = 10
 
 def read_names(path):
     manifest = {"voice": [], "effect": [], "music": [], "picture": [], "tile": []}
-    with open(path, encoding="utf-8") as f:
-        for line in f:
-            cols = line.rstrip("\n").split("\t")
-            if cols[0] == "voice":
-                manifest["voice"].append((cols[1], cols[2], cols[3] if len(cols) > 3 else ""))
-            elif cols[0] in manifest:
-                manifest[cols[0]].append(cols[1])
+    for _, cols in read_tsv(path):
+        if cols[0] == "voice":
+            manifest["voice"].append((cols[1], cols[2], cols[3] if len(cols) > 3 else ""))
+        elif cols[0] in manifest:
+            manifest[cols[0]].append(cols[1])
     return manifest
 
 

@@ -24,6 +24,18 @@ def run(args, **kwargs):
     return result.stdout
 
 
+def read_tsv(path):
+    """The rows of a tab-separated table as (line number, columns); blank lines and lines that
+    start with "#" are skipped."""
+    rows = []
+    with open(path, encoding="utf-8") as f:
+        for number, line in enumerate(f, 1):
+            line = line.rstrip("\n")
+            if line and not line.startswith("#"):
+                rows.append((number, line.split("\t")))
+    return rows
+
+
 def digest(*parts):
     """A stable hash of strings and files (a part "file:PATH" hashes that file's bytes)."""
     h = hashlib.sha256()
@@ -70,6 +82,32 @@ def replace_file(src, dst):
 
 def temp_dir():
     return tempfile.TemporaryDirectory(prefix="content-")
+
+
+def fontconfig_env(font, tmp):
+    """An environment whose fontconfig knows only the given font, so text never falls back."""
+    conf = os.path.join(tmp, "fonts.conf")
+    with open(conf, "w") as f:
+        f.write('<?xml version="1.0"?><fontconfig><dir>%s</dir><cachedir>%s</cachedir></fontconfig>'
+                % (os.path.dirname(font), os.path.join(tmp, "cache")))
+    return dict(os.environ, FONTCONFIG_FILE=conf)
+
+
+def render_svg(svg_text, out_png, font=None, size=None, files=None):
+    """Renders SVG text, at its own size unless given one; text is drawn only with the given font;
+    files (name: path) are copied beside it, where the renderer may read them."""
+    with temp_dir() as tmp:
+        for name, path in (files or {}).items():
+            replace_file(path, os.path.join(tmp, name))
+        src = os.path.join(tmp, "in.svg")
+        with open(src, "w", encoding="utf-8") as f:
+            f.write(svg_text)
+        png = os.path.join(tmp, "out.png")
+        args = ["rsvg-convert", "-o", png]
+        if size:
+            args += ["-w", str(size[0]), "-h", str(size[1])]
+        run(args + [src], env=fontconfig_env(font, tmp) if font else None)
+        replace_file(png, out_png)
 
 
 def encode_ogg(wav, ogg, quality=4):

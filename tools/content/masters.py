@@ -11,7 +11,7 @@ import re
 import subprocess
 import xml.etree.ElementTree as ET
 
-from common import BuildError, replace_file, run, temp_dir
+from common import BuildError, render_svg, temp_dir
 from pictures import UNSUPPORTED_SVG
 
 SVG_NS = "http://www.w3.org/2000/svg"
@@ -88,13 +88,7 @@ def lint(master):
 
 def render(svg_text, out_png):
     """Renders a drawing at its own size to a PNG with a transparent background."""
-    with temp_dir() as tmp:
-        src = os.path.join(tmp, "in.svg")
-        with open(src, "w", encoding="utf-8") as f:
-            f.write(svg_text)
-        png = os.path.join(tmp, "out.png")
-        run(["rsvg-convert", "-o", png, src])
-        replace_file(png, out_png)
+    render_svg(svg_text, out_png)
 
 
 def ink_box(svg_text):

@@ -8,7 +8,7 @@ loader could not do (it has no text).
 import os
 import re
 
-from common import ASSETS_DIR, TOOLS_DIR, BuildError, digest, replace_file, run, temp_dir
+from common import ASSETS_DIR, TOOLS_DIR, BuildError, digest, read_tsv, render_svg, replace_file, run, temp_dir
 
 THINGS_TABLE = os.path.join(ASSETS_DIR, "pictures", "things.tsv")
 OWN_THINGS = os.path.join(ASSETS_DIR, "pictures", "things")
@@ -31,15 +31,10 @@ TILE_STATES = {
 
 def load_things(path=THINGS_TABLE):
     things = {}
-    with open(path, encoding="utf-8") as f:
-        for number, line in enumerate(f, 1):
-            line = line.rstrip("\n")
-            if not line or line.startswith("#"):
-                continue
-            cols = line.split("\t")
-            if len(cols) < 2:
-                raise BuildError("%s:%d: expected word and source" % (path, number))
-            things[cols[0]] = cols[1]
+    for number, cols in read_tsv(path):
+        if len(cols) < 2:
+            raise BuildError("%s:%d: expected word and source" % (path, number))
+        things[cols[0]] = cols[1]
     return things
 
 
@@ -87,19 +82,7 @@ def build_tile(letter, suffix, font, out_png):
     colours = TILE_STATES[suffix]
     svg = (svg.replace("{face}", colours["face"]).replace("{edge}", colours["edge"])
            .replace("{ink}", colours["ink"]).replace("{letter}", letter))
-    with temp_dir() as tmp:
-        src = os.path.join(tmp, "tile.svg")
-        with open(src, "w", encoding="utf-8") as f:
-            f.write(svg)
-        png = os.path.join(tmp, "tile.png")
-        # The font is given by file through fontconfig, so the tile never falls back to another face.
-        conf = os.path.join(tmp, "fonts.conf")
-        with open(conf, "w") as f:
-            f.write('<?xml version="1.0"?><fontconfig><dir>%s</dir><cachedir>%s</cachedir></fontconfig>'
-                    % (os.path.dirname(font), os.path.join(tmp, "cache")))
-        run(["rsvg-convert", "-w", str(TILE_SIZE), "-h", str(TILE_SIZE), "-o", png, src],
-            env=dict(os.environ, FONTCONFIG_FILE=conf))
-        replace_file(png, out_png)
+    render_svg(svg, out_png, font, (TILE_SIZE, TILE_SIZE))
 
 
 def contact_sheet(pngs, labels, out_png, columns=10, cell=128):

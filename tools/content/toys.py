@@ -25,7 +25,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import masters  # noqa: E402
-from common import ASSETS_DIR, BuildError, digest, run  # noqa: E402
+from common import ASSETS_DIR, BuildError, digest, read_tsv, run  # noqa: E402
 
 TOYS_DIR = os.path.join(ASSETS_DIR, "pictures", "toys")
 TOY_TABLE = os.path.join(TOYS_DIR, "toys.tsv")
@@ -44,15 +44,10 @@ CARD = {"face": "#55ACEE", "lip": "#3B88C3", "grid": "#88C9F9", "fill": "#3B88C3
 
 def load_table(path=TOY_TABLE):
     toys = []
-    with open(path, encoding="utf-8") as f:
-        for number, line in enumerate(f, 1):
-            line = line.rstrip("\n")
-            if not line or line.startswith("#"):
-                continue
-            cols = line.split("\t")
-            if len(cols) != 3:
-                raise BuildError("%s:%d: expected id, name and drawing" % (path, number))
-            toys.append({"id": cols[0], "name": cols[1], "master": os.path.join(TOYS_DIR, cols[2])})
+    for number, cols in read_tsv(path):
+        if len(cols) != 3:
+            raise BuildError("%s:%d: expected id, name and drawing" % (path, number))
+        toys.append({"id": cols[0], "name": cols[1], "master": os.path.join(TOYS_DIR, cols[2])})
     ids = [t["id"] for t in toys]
     if len(set(ids)) != len(ids):
         raise BuildError("%s: a toy id is used twice" % path)

@@ -6,7 +6,7 @@ phones through a made-up lexicon entry, since the synthesizer would otherwise sp
 """
 import os
 
-from common import ASSETS_DIR, BuildError, audio_stats, digest, encode_ogg, run, temp_dir
+from common import ASSETS_DIR, BuildError, audio_stats, digest, encode_ogg, read_tsv, run, temp_dir
 
 VOICE_TABLE = os.path.join(ASSETS_DIR, "voices", "voices.tsv")
 # A recording here, under the voice's own name, replaces the synthesized voice.
@@ -26,18 +26,13 @@ HELD_TEMPO = 0.55
 
 def load_table(path=VOICE_TABLE):
     table = {}
-    with open(path, encoding="utf-8") as f:
-        for number, line in enumerate(f, 1):
-            line = line.rstrip("\n")
-            if not line or line.startswith("#"):
-                continue
-            cols = line.split("\t")
-            if len(cols) < 2 or not cols[0] or not cols[1]:
-                raise BuildError("%s:%d: a voice needs a name and a text" % (path, number))
-            cols += [""] * (4 - len(cols))
-            if cols[0] in table:
-                raise BuildError("%s:%d: %s is listed twice" % (path, number, cols[0]))
-            table[cols[0]] = {"text": cols[1], "phonemes": cols[2].strip(), "style": cols[3].strip()}
+    for number, cols in read_tsv(path):
+        if len(cols) < 2 or not cols[0] or not cols[1]:
+            raise BuildError("%s:%d: a voice needs a name and a text" % (path, number))
+        cols += [""] * (4 - len(cols))
+        if cols[0] in table:
+            raise BuildError("%s:%d: %s is listed twice" % (path, number, cols[0]))
+        table[cols[0]] = {"text": cols[1], "phonemes": cols[2].strip(), "style": cols[3].strip()}
     return table
 
 

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <fstream>
 #include <sstream>
+#include <utility>
 
 #include "engine/log.h"
 #include "engine/render/camera.h"
@@ -141,8 +142,7 @@ struct LineParser {
       for (char& c : path)
         if (c == '_') c = ' ';
       ++next;
-      out = ScriptPoint::Object(std::move(path));
-      out.optional = optional;
+      out = {.object = std::move(path), .optional = optional};
       return true;
     }
     return Coord(out.x, "x") && Coord(out.y, "y");
@@ -168,7 +168,7 @@ bool ParseWhen(const std::string& whole, const ScriptTime* previous, ScriptTime&
     return false;
   }
   if (relative) {
-    const ScriptTime start = previous ? *previous : ScriptTime{frame, 0.0};
+    const ScriptTime start = previous ? *previous : ScriptTime{.isFrame = frame};
     if (start.isFrame != frame) {
       error = "time '" + whole + "' counts " + (frame ? "frames" : "seconds") + " after a step timed in " +
               (start.isFrame ? "frames" : "seconds");
@@ -176,7 +176,7 @@ bool ParseWhen(const std::string& whole, const ScriptTime* previous, ScriptTime&
     }
     v += start.value;
   }
-  out = {frame, v};
+  out = {.isFrame = frame, .value = v};
   return true;
 }
 
@@ -198,8 +198,7 @@ std::optional<InputScript> InputScript::Parse(std::string_view text, std::string
     }
     if (p.tokens.empty() || p.tokens[0][0] == '#') continue;
 
-    ScriptAction a;
-    a.line = lineNumber;
+    ScriptAction a{.line = lineNumber};
     std::string& err = p.error;
     bool ok = ParseWhen(p.tokens[p.next++], script._actions.empty() ? nullptr : &script._actions.back().at, a.at, err);
     std::string command;
@@ -302,105 +301,53 @@ std::optional<InputScript> InputScript::Load(const std::string& path, std::strin
 }
 
 InputScript& InputScript::Add(ScriptAction action) {
-  _actions.push_back(action);
+  _actions.push_back(std::move(action));
   return *this;
 }
 
 InputScript& InputScript::Tap(ScriptTime at, ScriptPoint p, int finger) {
-  ScriptAction a;
-  a.op = ScriptOp::Tap;
-  a.at = at;
-  a.from = p;
-  a.finger = finger;
-  return Add(a);
+  return Add({.op = ScriptOp::Tap, .at = at, .from = std::move(p), .finger = finger});
 }
 InputScript& InputScript::Press(ScriptTime at, ScriptPoint p, int finger) {
-  ScriptAction a;
-  a.op = ScriptOp::Press;
-  a.at = at;
-  a.from = p;
-  a.finger = finger;
-  return Add(a);
+  return Add({.op = ScriptOp::Press, .at = at, .from = std::move(p), .finger = finger});
 }
 InputScript& InputScript::Move(ScriptTime at, ScriptPoint p, int finger) {
-  ScriptAction a;
-  a.op = ScriptOp::Move;
-  a.at = at;
-  a.from = p;
-  a.finger = finger;
-  return Add(a);
+  return Add({.op = ScriptOp::Move, .at = at, .from = std::move(p), .finger = finger});
 }
 InputScript& InputScript::Release(ScriptTime at, int finger) {
-  ScriptAction a;
-  a.op = ScriptOp::Release;
-  a.at = at;
-  a.hasPoint = false;
-  a.finger = finger;
-  return Add(a);
+  return Add({.op = ScriptOp::Release, .at = at, .hasPoint = false, .finger = finger});
 }
 InputScript& InputScript::Release(ScriptTime at, ScriptPoint p, int finger) {
-  ScriptAction a;
-  a.op = ScriptOp::Release;
-  a.at = at;
-  a.from = p;
-  a.finger = finger;
-  return Add(a);
+  return Add({.op = ScriptOp::Release, .at = at, .from = std::move(p), .finger = finger});
 }
 InputScript& InputScript::Drag(ScriptTime at, ScriptPoint from, ScriptPoint to, double duration, int finger) {
-  ScriptAction a;
-  a.op = ScriptOp::Drag;
-  a.at = at;
-  a.from = from;
-  a.to = to;
-  a.duration = duration;
-  a.finger = finger;
-  return Add(a);
+  return Add({.op = ScriptOp::Drag,
+              .at = at,
+              .from = std::move(from),
+              .to = std::move(to),
+              .duration = duration,
+              .finger = finger});
 }
-InputScript& InputScript::Key(ScriptTime at, int32_t key) {
-  ScriptAction a;
-  a.op = ScriptOp::Key;
-  a.at = at;
-  a.key = key;
-  return Add(a);
-}
+InputScript& InputScript::Key(ScriptTime at, int32_t key) { return Add({.op = ScriptOp::Key, .at = at, .key = key}); }
 InputScript& InputScript::KeyDown(ScriptTime at, int32_t key) {
-  ScriptAction a;
-  a.op = ScriptOp::KeyDown;
-  a.at = at;
-  a.key = key;
-  return Add(a);
+  return Add({.op = ScriptOp::KeyDown, .at = at, .key = key});
 }
 InputScript& InputScript::KeyUp(ScriptTime at, int32_t key) {
-  ScriptAction a;
-  a.op = ScriptOp::KeyUp;
-  a.at = at;
-  a.key = key;
-  return Add(a);
+  return Add({.op = ScriptOp::KeyUp, .at = at, .key = key});
 }
 InputScript& InputScript::Resize(ScriptTime at, int width, int height) {
-  ScriptAction a;
-  a.op = ScriptOp::Resize;
-  a.at = at;
-  a.width = width;
-  a.height = height;
-  return Add(a);
+  return Add({.op = ScriptOp::Resize, .at = at, .width = width, .height = height});
 }
 
 InputScript& InputScript::Shot(ScriptTime at, std::string name) {
-  ScriptAction a;
-  a.op = ScriptOp::Shot;
-  a.at = at;
-  a.name = std::move(name);
-  return Add(a);
+  return Add({.op = ScriptOp::Shot, .at = at, .name = std::move(name)});
 }
 
 InputScript& InputScript::Wait(ScriptTime at, std::string objectPath, double atMostSeconds) {
-  ScriptAction a;
-  a.op = ScriptOp::Wait;
-  a.at = at;
-  a.from = ScriptPoint::Object(std::move(objectPath));
-  a.duration = atMostSeconds;
-  return Add(a);
+  return Add({.op = ScriptOp::Wait,
+              .at = at,
+              .from = ScriptPoint::Object(std::move(objectPath)),
+              .duration = atMostSeconds});
 }
 
 }  // namespace engine

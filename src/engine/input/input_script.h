@@ -48,6 +48,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -57,8 +58,8 @@ namespace engine {
 struct ScriptTime {
   bool isFrame = false;
   double value = 0.0;  // seconds, or a frame number
-  static ScriptTime Seconds(double s) { return {false, s}; }
-  static ScriptTime Frame(uint64_t f) { return {true, static_cast<double>(f)}; }
+  static ScriptTime Seconds(double s) { return {.isFrame = false, .value = s}; }
+  static ScriptTime Frame(uint64_t f) { return {.isFrame = true, .value = static_cast<double>(f)}; }
 };
 
 struct ScriptCoord {
@@ -71,13 +72,11 @@ struct ScriptPoint {
   ScriptCoord x, y;
   std::string object;  // "@PATH" target (spaces restored), or empty
   bool optional = false;  // "@?PATH": a missing object is no error
-  static ScriptPoint Pixels(float x, float y) { return {{x, false}, {y, false}, {}}; }
-  static ScriptPoint Fraction(float fx, float fy) { return {{fx, true}, {fy, true}, {}}; }
-  static ScriptPoint Object(std::string path) {
-    ScriptPoint p;
-    p.object = std::move(path);
-    return p;
+  static ScriptPoint Pixels(float x, float y) { return {.x = {.value = x}, .y = {.value = y}}; }
+  static ScriptPoint Fraction(float fx, float fy) {
+    return {.x = {.value = fx, .isFraction = true}, .y = {.value = fy, .isFraction = true}};
   }
+  static ScriptPoint Object(std::string path) { return {.object = std::move(path)}; }
   // Engine screen pixels (origin bottom-left) for the current screen size; for an object target,
   // where the scene's cameras show it (nothing when no active object matches).
   std::optional<glm::vec2> ToScreen(const class Scene* scene = nullptr) const;

@@ -66,15 +66,15 @@ void InputScriptPlayer::Step(const FrameTime& time, Input& input) {
       switch (a.op) {
         case ScriptOp::Tap:
         case ScriptOp::Drag:
-          Down(input, a.finger, r.from);
+          Pointer(input, a.finger, r.from, PointerPhase::Down);
           r.state = State::Running;
           break;
-        case ScriptOp::Press: Down(input, a.finger, r.from); break;
-        case ScriptOp::Move: MoveTo(input, a.finger, r.from); break;
+        case ScriptOp::Press: Pointer(input, a.finger, r.from, PointerPhase::Down); break;
+        case ScriptOp::Move: Pointer(input, a.finger, r.from, PointerPhase::Move); break;
         case ScriptOp::Release: {
           const auto last = _lastPosition.find(a.finger);
           const glm::vec2 at = a.hasPoint ? r.from : (last != _lastPosition.end() ? last->second : glm::vec2(0.0f));
-          Up(input, a.finger, at);
+          Pointer(input, a.finger, at, PointerPhase::Up);
           break;
         }
         case ScriptOp::Key:
@@ -101,7 +101,7 @@ void InputScriptPlayer::Step(const FrameTime& time, Input& input) {
     if (time.frameCount <= r.startFrame) continue;
     switch (a.op) {
       case ScriptOp::Tap:
-        Up(input, a.finger, r.from);
+        Pointer(input, a.finger, r.from, PointerPhase::Up);
         r.state = State::Done;
         break;
       case ScriptOp::Key:
@@ -114,9 +114,9 @@ void InputScriptPlayer::Step(const FrameTime& time, Input& input) {
         const float f = a.duration > 0.0 ? static_cast<float>(std::min(1.0, elapsed / a.duration)) : 1.0f;
         const glm::vec2 from = r.from;
         const glm::vec2 to = r.to;
-        MoveTo(input, a.finger, from + (to - from) * f);
+        Pointer(input, a.finger, from + (to - from) * f, PointerPhase::Move);
         if (f >= 1.0f) {
-          Up(input, a.finger, to);
+          Pointer(input, a.finger, to, PointerPhase::Up);
           r.state = State::Done;
         }
         break;
@@ -137,75 +137,47 @@ std::optional<glm::vec2> InputScriptPlayer::Resolve(const ScriptAction& a, const
   return at;
 }
 
-void InputScriptPlayer::Down(Input& input, int finger, glm::vec2 pos) {
-  _lastPosition[finger] = pos;
-  SDL_Event e{};
-  if (finger == InputScript::MouseFinger) {
-    e.type = SDL_MOUSEBUTTONDOWN;
-    e.button.button = SDL_BUTTON_LEFT;
-    e.button.state = SDL_PRESSED;
-    e.button.clicks = 1;
-    e.button.x = static_cast<int>(std::lround(pos.x / input.PixelDensity()));
-    e.button.y = static_cast<int>(std::lround((Screen::Height() - pos.y) / input.PixelDensity()));
-    e.button.timestamp = ++_timestamp;
-    _mouseDown = true;
-  } else {
-    e.type = SDL_FINGERDOWN;
-    e.tfinger.touchId = kScriptTouchDevice;
-    e.tfinger.fingerId = finger;
-    e.tfinger.x = pos.x / static_cast<float>(Screen::Width());
-    e.tfinger.y = 1.0f - pos.y / static_cast<float>(Screen::Height());
-    e.tfinger.pressure = 1.0f;
-    e.tfinger.timestamp = ++_timestamp;
-  }
-  input.HandleEvent(e);
-}
-
-void InputScriptPlayer::MoveTo(Input& input, int finger, glm::vec2 pos) {
+void InputScriptPlayer::Pointer(Input& input, int finger, glm::vec2 pos, PointerPhase phase) {
   const auto last = _lastPosition.find(finger);
-  const glm::vec2 prev = last != _lastPosition.end() ? last->second : pos;
+  const bool known = last != _lastPosition.end();
+  const glm::vec2 moved = phase == PointerPhase::Move && known ? pos - last->second : glm::vec2(0.0f);
   _lastPosition[finger] = pos;
+  const float w = static_cast<float>(Screen::Width());
+  const float h = static_cast<float>(Screen::Height());
   SDL_Event e{};
   if (finger == InputScript::MouseFinger) {
-    e.type = SDL_MOUSEMOTION;
-    e.motion.state = _mouseDown ? SDL_BUTTON_LMASK : 0;
-    e.motion.x = static_cast<int>(std::lround(pos.x / input.PixelDensity()));
-    e.motion.y = static_cast<int>(std::lround((Screen::Height() - pos.y) / input.PixelDensity()));
-    e.motion.xrel = static_cast<int>(std::lround((pos.x - prev.x) / input.PixelDensity()));
-    e.motion.yrel = static_cast<int>(std::lround((prev.y - pos.y) / input.PixelDensity()));
-    e.motion.timestamp = ++_timestamp;
+    const float density = input.PixelDensity();
+    const int x = static_cast<int>(std::lround(pos.x / density));
+    const int y = static_cast<int>(std::lround((h - pos.y) / density));
+    if (phase == PointerPhase::Move) {
+      e.type = SDL_MOUSEMOTION;
+      e.motion.state = _mouseDown ? SDL_BUTTON_LMASK : 0;
+      e.motion.x = x;
+      e.motion.y = y;
+      e.motion.xrel = static_cast<int>(std::lround(moved.x / density));
+      e.motion.yrel = static_cast<int>(std::lround(-moved.y / density));
+      e.motion.timestamp = ++_timestamp;
+    } else {
+      _mouseDown = phase == PointerPhase::Down;
+      e.type = _mouseDown ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+      e.button.button = SDL_BUTTON_LEFT;
+      e.button.state = _mouseDown ? SDL_PRESSED : SDL_RELEASED;
+      e.button.clicks = 1;
+      e.button.x = x;
+      e.button.y = y;
+      e.button.timestamp = ++_timestamp;
+    }
   } else {
-    e.type = SDL_FINGERMOTION;
+    e.type = phase == PointerPhase::Down   ? SDL_FINGERDOWN
+             : phase == PointerPhase::Move ? SDL_FINGERMOTION
+                                           : SDL_FINGERUP;
     e.tfinger.touchId = kScriptTouchDevice;
     e.tfinger.fingerId = finger;
-    e.tfinger.x = pos.x / static_cast<float>(Screen::Width());
-    e.tfinger.y = 1.0f - pos.y / static_cast<float>(Screen::Height());
-    e.tfinger.dx = (pos.x - prev.x) / static_cast<float>(Screen::Width());
-    e.tfinger.dy = (prev.y - pos.y) / static_cast<float>(Screen::Height());
-    e.tfinger.pressure = 1.0f;
-    e.tfinger.timestamp = ++_timestamp;
-  }
-  input.HandleEvent(e);
-}
-
-void InputScriptPlayer::Up(Input& input, int finger, glm::vec2 pos) {
-  _lastPosition[finger] = pos;
-  SDL_Event e{};
-  if (finger == InputScript::MouseFinger) {
-    e.type = SDL_MOUSEBUTTONUP;
-    e.button.button = SDL_BUTTON_LEFT;
-    e.button.state = SDL_RELEASED;
-    e.button.clicks = 1;
-    e.button.x = static_cast<int>(std::lround(pos.x / input.PixelDensity()));
-    e.button.y = static_cast<int>(std::lround((Screen::Height() - pos.y) / input.PixelDensity()));
-    e.button.timestamp = ++_timestamp;
-    _mouseDown = false;
-  } else {
-    e.type = SDL_FINGERUP;
-    e.tfinger.touchId = kScriptTouchDevice;
-    e.tfinger.fingerId = finger;
-    e.tfinger.x = pos.x / static_cast<float>(Screen::Width());
-    e.tfinger.y = 1.0f - pos.y / static_cast<float>(Screen::Height());
+    e.tfinger.x = pos.x / w;
+    e.tfinger.y = 1.0f - pos.y / h;
+    e.tfinger.dx = moved.x / w;
+    e.tfinger.dy = -moved.y / h;
+    e.tfinger.pressure = phase == PointerPhase::Up ? 0.0f : 1.0f;
     e.tfinger.timestamp = ++_timestamp;
   }
   input.HandleEvent(e);

@@ -36,9 +36,10 @@ class InputScriptPlayer {
 
   // Whether a step is due, its time moved by what the waits before it waited.
   bool Due(const ScriptTime& at, const FrameTime& time) const;
-  void Down(Input& input, int finger, glm::vec2 pos);
-  void MoveTo(Input& input, int finger, glm::vec2 pos);
-  void Up(Input& input, int finger, glm::vec2 pos);
+  enum class PointerPhase { Down, Move, Up };
+  // The event a finger (or the mouse, for the script's mouse finger) sends going down, moving or
+  // going up at pos, in engine screen pixels.
+  void Pointer(Input& input, int finger, glm::vec2 pos, PointerPhase phase);
   void KeyEvent(Input& input, int32_t key, bool down);
 
   std::vector<ScriptAction> _actions;

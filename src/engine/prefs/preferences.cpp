@@ -16,7 +16,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/hex.h"
 #include "engine/log.h"
+#include "engine/utf8.h"
 
 namespace engine {
 namespace {
@@ -24,42 +26,6 @@ namespace {
 using Json = nlohmann::ordered_json;
 constexpr const char* FormatName = "preferences";
 constexpr int FormatVersion = 1;
-
-bool IsValidUtf8(const std::string& s) {
-  size_t i = 0;
-  const size_t n = s.size();
-  while (i < n) {
-    const auto c = static_cast<unsigned char>(s[i]);
-    size_t len;
-    uint32_t cp;
-    if (c < 0x80) {
-      ++i;
-      continue;
-    } else if ((c & 0xE0) == 0xC0) {
-      len = 2;
-      cp = c & 0x1F;
-    } else if ((c & 0xF0) == 0xE0) {
-      len = 3;
-      cp = c & 0x0F;
-    } else if ((c & 0xF8) == 0xF0) {
-      len = 4;
-      cp = c & 0x07;
-    } else {
-      return false;
-    }
-    if (i + len > n) return false;
-    for (size_t k = 1; k < len; ++k) {
-      const auto cc = static_cast<unsigned char>(s[i + k]);
-      if ((cc & 0xC0) != 0x80) return false;
-      cp = (cp << 6) | (cc & 0x3F);
-    }
-    // Overlong forms, surrogates and values past Unicode are what the JSON writer refuses.
-    if ((len == 2 && cp < 0x80) || (len == 3 && cp < 0x800) || (len == 4 && cp < 0x10000)) return false;
-    if ((cp >= 0xD800 && cp <= 0xDFFF) || cp > 0x10FFFF) return false;
-    i += len;
-  }
-  return true;
-}
 
 // Text as a JSON string, or as {"hex": ...} when it is not UTF-8 (the writer accepts only UTF-8).
 Json EncodeText(const std::string& s) {
@@ -74,13 +40,6 @@ Json EncodeText(const std::string& s) {
   return Json{{"hex", hex}};
 }
 
-int HexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
 std::optional<std::string> DecodeText(const Json& j) {
   if (j.is_string()) return j.get<std::string>();
   if (!j.is_object() || j.size() != 1 || !j.contains("hex") || !j["hex"].is_string()) return std::nullopt;
@@ -89,10 +48,9 @@ std::optional<std::string> DecodeText(const Json& j) {
   std::string out;
   out.reserve(hex.size() / 2);
   for (size_t i = 0; i < hex.size(); i += 2) {
-    const int hi = HexDigit(hex[i]);
-    const int lo = HexDigit(hex[i + 1]);
-    if (hi < 0 || lo < 0) return std::nullopt;
-    out.push_back(static_cast<char>(hi * 16 + lo));
+    const int b = HexByte(hex, i);
+    if (b < 0) return std::nullopt;
+    out.push_back(static_cast<char>(b));
   }
   return out;
 }

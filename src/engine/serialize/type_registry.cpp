@@ -4,7 +4,9 @@
 #include <cmath>
 #include <cstdio>
 
+#include "engine/hex.h"
 #include "engine/log.h"
+#include "engine/resources.h"
 #include "engine/scene.h"
 #include "engine/serialize/scene_loader.h"
 
@@ -43,20 +45,6 @@ std::string JoinErrors(const std::string& prefix, const std::vector<FieldError>&
     out += prefix + e.pointer + ": " + e.message;
   }
   return out;
-}
-
-bool IsEscapingPath(std::string_view p) {
-  if (p.empty()) return false;
-  if (p[0] == '/' || p[0] == '\\' || (p.size() > 1 && p[1] == ':')) return true;
-  size_t start = 0;
-  while (start <= p.size()) {
-    size_t end = p.find_first_of("/\\", start);
-    std::string_view part = p.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
-    if (part == "..") return true;
-    if (end == std::string_view::npos) break;
-    start = end + 1;
-  }
-  return false;
 }
 
 std::string ObjectPath(const SceneObject* o) {
@@ -136,27 +124,12 @@ bool ReadFloats(const json& j, float* out, int count, FieldReader& r) {
 bool ReadColor(const json& j, glm::vec4& out, FieldReader& r) {
   if (j.is_string()) {
     const std::string s = j.get<std::string>();
-    auto hex = [](char c) -> int {
-      if (c >= '0' && c <= '9') return c - '0';
-      if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-      if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-      return -1;
-    };
-    bool ok = (s.size() == 7 || s.size() == 9) && s[0] == '#';
-    glm::vec4 c(1.0f);
-    for (size_t i = 1; ok && i < s.size(); i += 2) {
-      const int hi = hex(s[i]), lo = hex(s[i + 1]);
-      if (hi < 0 || lo < 0) {
-        ok = false;
-      } else {
-        c[static_cast<int>((i - 1) / 2)] = static_cast<float>(hi * 16 + lo) / 255.0f;
-      }
-    }
-    if (!ok) {
+    const auto c = !s.empty() && s[0] == '#' ? ParseHexColor(std::string_view(s).substr(1)) : std::nullopt;
+    if (!c) {
       r.Fail("expected colour \"#rrggbb\" or \"#rrggbbaa\", got \"" + s + "\"");
       return false;
     }
-    out = c;
+    out = *c;
     return true;
   }
   if (j.is_array() && (j.size() == 3 || j.size() == 4)) {
@@ -192,7 +165,7 @@ bool ReadAssetPath(const json& j, std::string& out, FieldReader& r) {
     return false;
   }
   std::string s = j.get<std::string>();
-  if (IsEscapingPath(s)) {
+  if (!s.empty() && !Resources::IsSafeRelativePath(s)) {
     r.Fail("asset path '" + s + "' leaves the resources folder");
     return false;
   }

@@ -5,6 +5,7 @@
 
 #include <SDL_ttf.h>
 
+#include "engine/hex.h"
 #include "engine/log.h"
 #include "engine/render/font_cache.h"
 #include "engine/render/texture_cache.h"
@@ -12,26 +13,26 @@
 namespace engine {
 namespace {
 
-int HexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
 // Parses "[rrggbb]" / "[rrggbbaa]" at text[i]; returns the length consumed or 0.
 size_t ParseColorTag(const std::string& text, size_t i, glm::vec4& out) {
   for (size_t digits : {6u, 8u}) {
     if (i + digits + 1 >= text.size() || text[i + digits + 1] != ']') continue;
-    int v[8] = {};
-    bool ok = true;
-    for (size_t k = 0; k < digits && ok; ++k) ok = (v[k] = HexDigit(text[i + 1 + k])) >= 0;
-    if (!ok) continue;
-    out = {(v[0] * 16 + v[1]) / 255.0f, (v[2] * 16 + v[3]) / 255.0f, (v[4] * 16 + v[5]) / 255.0f,
-           digits == 8 ? (v[6] * 16 + v[7]) / 255.0f : 1.0f};
+    const auto c = ParseHexColor(std::string_view(text).substr(i + 1, digits));
+    if (!c) continue;
+    out = *c;
     return digits + 2;
   }
   return 0;
+}
+
+// Pixels, as the runs of the line are drawn one after another.
+int LineWidth(TTF_Font* font, const TextLine& line) {
+  int width = 0;
+  for (const auto& run : line) {
+    int w = 0, h = 0;
+    if (TTF_SizeUTF8(font, run.text.c_str(), &w, &h) == 0) width += w;
+  }
+  return width;
 }
 
 Uint8 Byte(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
@@ -156,14 +157,7 @@ void UiLabel::Measure(RenderDevice* device) {
   _measureKey = key;
   const auto lines = ParseMarkup(_text, glm::vec4(1.0f), _markup);
   float width = 0.0f;
-  for (const auto& line : lines) {
-    int lw = 0;
-    for (const auto& run : line) {
-      int w = 0, h = 0;
-      if (TTF_SizeUTF8(font, run.text.c_str(), &w, &h) == 0) lw += w;
-    }
-    width = std::max(width, static_cast<float>(lw));
-  }
+  for (const auto& line : lines) width = std::max(width, static_cast<float>(LineWidth(font, line)));
   const bool empty = _text.empty();
   _lineCount = empty ? 0 : static_cast<int>(lines.size());
   _printed = {width, empty ? 0.0f : float(TTF_FontLineSkip(font) * (_lineCount - 1) + TTF_FontHeight(font))};
@@ -252,12 +246,7 @@ void UiLabel::RenderTextures(RenderDevice& device) {
   SDL_FillRect(block.get(), nullptr, 0);
   const int skip = TTF_FontLineSkip(font);
   for (size_t l = 0; l < lines.size(); ++l) {
-    int lineWidth = 0;
-    for (const auto& run : lines[l]) {
-      int w = 0, h = 0;
-      if (TTF_SizeUTF8(font, run.text.c_str(), &w, &h) == 0) lineWidth += w;
-    }
-    int x = static_cast<int>(std::lround((width - lineWidth) * align));
+    int x = static_cast<int>(std::lround((width - LineWidth(font, lines[l])) * align));
     for (const auto& run : lines[l]) {
       const SDL_Color fg{Byte(run.color.r), Byte(run.color.g), Byte(run.color.b), Byte(run.color.a)};
       SurfacePtr s(TTF_RenderUTF8_Blended(font, run.text.c_str(), fg));

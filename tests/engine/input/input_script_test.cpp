@@ -1,8 +1,10 @@
 // The script text format, and scripts played through Input.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <sstream>
 
 #include "engine/input/input.h"
 #include "engine/input/input_script.h"
@@ -68,6 +70,56 @@ TEST(InputScriptText, ParsesEveryCommand) {
   EXPECT_EQ(a[8].key, SDLK_LSHIFT);
   EXPECT_EQ(a[9].width, 800);
   EXPECT_EQ(a[9].height, 600);
+}
+
+// What a step keeps, but its source line.
+std::string Describe(const ScriptAction& a) {
+  auto point = [](const ScriptPoint& p) {
+    std::ostringstream out;
+    out << p.x.value << (p.x.isFraction ? "%" : "") << ' ' << p.y.value << (p.y.isFraction ? "%" : "") << " @"
+        << p.object << (p.optional ? "?" : "");
+    return out.str();
+  };
+  std::ostringstream out;
+  out << int(a.op) << " at " << (a.at.isFrame ? "f" : "") << a.at.value << " from " << point(a.from) << " to "
+      << point(a.to) << " point " << a.hasPoint << " for " << a.duration << " finger " << a.finger << " key "
+      << a.key << " size " << a.width << 'x' << a.height << " name " << a.name;
+  return out.str();
+}
+
+TEST(InputScriptText, StepsBuiltInCodeAreTheStepsTheTextGives) {
+  const char* text =
+      "1.5 tap 640 400 finger 1\n"
+      "f12 press 10% 50% mouse\n"
+      "2 move 100 200 finger 2\n"
+      "2.25 release\n"
+      "2.5 release 5 6 finger 1\n"
+      "3 drag 100 100 60% 10% 0.5 mouse\n"
+      "4 key escape\n"
+      "4.5 keydown back\n"
+      "5 keyup a\n"
+      "6 resize 800 600\n"
+      "7 shot garage\n"
+      "8 wait @Garage_Page/Play 5\n";
+  InputScript built;
+  built.Tap(ScriptTime::Seconds(1.5), ScriptPoint::Pixels(640, 400), 1)
+      .Press(ScriptTime::Frame(12), ScriptPoint::Fraction(0.1f, 0.5f), InputScript::MouseFinger)
+      .Move(ScriptTime::Seconds(2), ScriptPoint::Pixels(100, 200), 2)
+      .Release(ScriptTime::Seconds(2.25))
+      .Release(ScriptTime::Seconds(2.5), ScriptPoint::Pixels(5, 6), 1)
+      .Drag(ScriptTime::Seconds(3), ScriptPoint::Pixels(100, 100), ScriptPoint::Fraction(0.6f, 0.1f), 0.5,
+            InputScript::MouseFinger)
+      .Key(ScriptTime::Seconds(4), SDLK_ESCAPE)
+      .KeyDown(ScriptTime::Seconds(4.5), SDLK_AC_BACK)
+      .KeyUp(ScriptTime::Seconds(5), SDLK_a)
+      .Resize(ScriptTime::Seconds(6), 800, 600)
+      .Shot(ScriptTime::Seconds(7), "garage")
+      .Wait(ScriptTime::Seconds(8), "Garage Page/Play", 5);
+  const auto parsed = InputScript::Parse(text);
+  ASSERT_TRUE(parsed);
+  ASSERT_EQ(parsed->Actions().size(), built.Actions().size());
+  for (size_t i = 0; i < built.Actions().size(); ++i)
+    EXPECT_EQ(Describe(built.Actions()[i]), Describe(parsed->Actions()[i])) << "line " << i + 1;
 }
 
 struct BadLine {
@@ -180,6 +232,36 @@ TEST_F(ScriptPlayback, DragMovesAlongTheLineOncePerFrame) {
   EXPECT_EQ(phases.front(), TouchPhase::Began);
   EXPECT_EQ(phases[2], TouchPhase::Moved);
   EXPECT_EQ(phases.back(), TouchPhase::Ended);
+}
+
+// The mouse's button events and a finger's touch events are built apart; both must play a script
+// the same way.
+TEST_F(ScriptPlayback, TheMousePlaysADragAndAReleaseAsAFingerDoes) {
+  std::vector<std::string> played[2];
+  for (const int finger : {0, InputScript::MouseFinger}) {
+    Scene own;
+    Input* in = own.AddSystem<Input>(own);
+    InputScript s;
+    s.Drag(ScriptTime::Frame(1), ScriptPoint::Pixels(100, 400), ScriptPoint::Pixels(500, 0), 2, finger)
+        .Press(ScriptTime::Frame(5), ScriptPoint::Pixels(300, 100), finger)
+        .Move(ScriptTime::Frame(6), ScriptPoint::Pixels(320, 120), finger)
+        .Release(ScriptTime::Frame(7), finger);
+    in->PlayScript(s);
+    for (int frame = 1; frame <= 8; ++frame) {
+      own.Tick(1.0f / 60.0f);
+      for (const Touch& t : in->Pointers())
+        played[finger == 0 ? 0 : 1].push_back(std::to_string(frame) + " " + std::to_string(int(t.phase)) + " " +
+                                              std::to_string(std::lround(t.position.x)) + "," +
+                                              std::to_string(std::lround(t.position.y)));
+    }
+    EXPECT_FALSE(in->ScriptPlaying());
+    if (finger == InputScript::MouseFinger) {
+      EXPECT_EQ(in->MousePosition(), glm::vec2(320.0f, 380.0f)) << "released where it last moved";
+      EXPECT_FALSE(in->MouseButtonHeld(Input::Left));
+    }
+  }
+  EXPECT_EQ(played[0].size(), 6u);
+  EXPECT_EQ(played[1], played[0]);
 }
 
 TEST_F(ScriptPlayback, ResizeStepChangesTheScreen) {

@@ -144,6 +144,8 @@ TEST_F(FieldRegistryTest, WrongValuesAreRejectedWithTheFieldPathAndLeaveTheField
       {"Icon", "../secret", "Gadget.Icon: asset path '../secret' leaves the resources folder"},
       {"Icon", "/etc/passwd", "leaves the resources folder"},
       {"Sound", "a/../../b", "Gadget.Sound: asset path 'a/../../b' leaves the resources folder"},
+      {"Sound", "a\\..\\..\\b", "leaves the resources folder"},
+      {"Icon", "C:/Windows/x", "leaves the resources folder"},
       {"Icon", 1, "Gadget.Icon: expected asset path, got int"},
       {"Doubled", 3, "Gadget.Doubled: field 'Doubled' of Gadget is read-only"},
   };

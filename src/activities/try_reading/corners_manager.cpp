@@ -35,8 +35,11 @@ void CornersManager::SetCorners(const std::vector<SkateAnimal>& animals, bool he
       continue;
     }
     corner->Animal = animals[i];
-    if (engine::UiSprite* picture = corner->Picture())
+    if (engine::UiSprite* picture = corner->Picture()) {
       picture->SetSpriteName(helmets ? animals[i].GetHelmetCaptionImageName() : animals[i].GetHeadImageName());
+      // Named after what it shows, so that a script can aim at an answer ("Heads/cat").
+      picture->Owner()->SetName(animals[i].Name());
+    }
   }
 }
 

@@ -158,8 +158,9 @@ void TryReadingPage::OnNavigatedFrom() {
   RewardablePageBase::OnNavigatedFrom();
   if (!_ready) return;
   if (Application::AppOptions) Application::AppOptions->SetTryReading_CurrentWordIndex(_currentTaskIndex);
-  // A step's sequence would otherwise go on through the slide out, and its fade or ride with it.
-  if (_sequence) StopRoutine(_sequence);
+  // The page stays active through the slide out: a step's sequence, or a star fill still waiting
+  // for its delay, would go on meanwhile and leave its fade, ride or star running.
+  StopAllRoutines();
   _sequence = 0;
   StopLettersHint();
   if (MediaPlayer* media = Media()) {
@@ -170,6 +171,9 @@ void TryReadingPage::OnNavigatedFrom() {
   HeadsLayout->CancelAnimations();
   HelmetsLayout->CancelAnimations();
   HeadsLayout->UnloadLetterTextures();
+  // A star still filling would finish over the next visit; arriving draws the row anew.
+  if (::ProgressBar* bar = ProgressBar.Get())
+    for (Storyboard* board : bar->Owner()->GetComponentsInChildren<Storyboard>(true)) GetScene()->Destroy(board);
 }
 
 void TryReadingPage::GoBackToMenu(const std::string& why) {

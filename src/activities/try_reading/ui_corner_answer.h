@@ -1,7 +1,7 @@
 #pragma once
 // One of the four answers in the screen's corners: an animal's head, or a helmet captioned with
 // its name. A click raises Clicked with the corner as sender. The corner's first child shows the
-// picture (an atlas sprite).
+// picture (an atlas sprite) and is named after the animal it shows.
 #include <optional>
 
 #include "activities/common/list_words.h"

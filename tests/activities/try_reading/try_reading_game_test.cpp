@@ -237,6 +237,11 @@ TEST_F(TryReadingGame, OneAnimalFromHeadsToRideOffThenTheNextOnesHeads) {
       EnterPage(),
       // Untouched, the hint comes; then the right head.
       At("arrived", 11.5, [](Game& game) {
+        // The name on the skateboard: one tile per letter, side by side, centred.
+        std::vector<std::pair<std::string, float>> tiles;
+        for (const auto& tile : game.page->HeadsLayout->Letters)
+          tiles.emplace_back(tile->LetterName(), tile->Owner()->LocalPosition().x);
+        EXPECT_EQ(tiles, (std::vector<std::pair<std::string, float>>{{"a", -220.0f}, {"n", 0.0f}, {"t", 220.0f}}));
         game.Tap(game.Corner(game.page->HeadsLayout.Get(), true)->Owner());
         game.Mark("rightHead");
       }),

@@ -36,7 +36,7 @@ INSTANTIATE_TEST_SUITE_P(
                       WrapCase{"ResultTrimmed", "  lead and trail  \n", 40, "lead and trail"},
                       WrapCase{"CountsCharactersNotBytes", "h\xc3\xa9llo w\xc3\xb6rld", 5, "h\xc3\xa9llo\nw\xc3\xb6rld"},
                       WrapCase{"Empty", "", 5, ""}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& param_info) { return std::string(param_info.param.name); });
 
 TEST(BreakLine, EndsAfterTheLastWordBeforeTheLastWhitespaceThatFits) {
   EXPECT_EQ(StringExtendetMethods::BreakLine(std::string("abc def"), 0, 5), 3);

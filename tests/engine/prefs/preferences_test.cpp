@@ -206,7 +206,7 @@ INSTANTIATE_TEST_SUITE_P(
                                   "{\"format\":\"preferences\",\"version\":1,\"entries\":[[\"a\",\"float\",\"1.5\"]]}"},
                       CorruptCase{"BadHex",
                                   "{\"format\":\"preferences\",\"version\":1,\"entries\":[[{\"hex\":\"zz\"},\"int\",1]]}"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& param_info) { return std::string(param_info.param.name); });
 
 TEST_F(PreferencesTest, AFolderInPlaceOfTheFileIsSetAside) {
   fs::create_directories(file);

@@ -157,7 +157,7 @@ TEST(Road, EveryScriptReachesItsPagesInOrderAndLogsNoError) {
       if (next < road.pages.size() && p == road.pages[next]) ++next;
     EXPECT_EQ(next, road.pages.size()) << "never reached '" << (next < road.pages.size() ? road.pages[next] : "")
                                        << "'; the road went " << path;
-    if (!road.endsOn.empty()) EXPECT_EQ(onScreen, road.endsOn) << "the road went " << path;
+    if (!road.endsOn.empty()) { EXPECT_EQ(onScreen, road.endsOn) << "the road went " << path; }
     for (const auto& e : log.Errors()) ADD_FAILURE() << "logged: " << e;
 
     const auto prefs =

@@ -1,4 +1,4 @@
-#include "resources/reflection_loader.h"
+#include "resources/alternative/reflection_loader.h"
 
 #include "engine/log.h"
 #include "engine/serialize/type_registry.h"

@@ -1,4 +1,4 @@
-#include "resources/yaml_parser.h"
+#include "resources/alternative/yaml_parser.h"
 
 #include <charconv>
 

@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/log.h"
-#include "resources/yaml_parser.h"
+#include "resources/alternative/yaml_parser.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "resources/resources_wrapper.h"
+#include "resources/alternative/resources_wrapper.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -7,7 +7,7 @@
 
 #include "engine/log.h"
 #include "engine/render/render_device.h"
-#include "resources/resources_loader_bytes.h"
+#include "resources/alternative/resources_loader_bytes.h"
 #include "resources/resources_loader_default.h"
 
 std::vector<engine::TexturePtr> ResourcesWrapper::_texturesFromBytes;

@@ -1,6 +1,7 @@
 #pragma once
-// The bridge on Android: forwards each call to a method of the host activity. Built only there.
-#if defined(__ANDROID__)
+// The bridge on Android: forwards each call to a method of the host activity. Part of the
+// framework only there; the desktop build compiles it against stand-ins (desktop_stub/) and never
+// links it.
 #include <jni.h>
 
 #include "platform/native_plugin.h"
@@ -28,4 +29,3 @@ class AndroidNativePlugin : public INativePlugin {
   std::string CallString(const char* method);
   jobject _activity = nullptr;  // global reference; null when the activity could not be read
 };
-#endif

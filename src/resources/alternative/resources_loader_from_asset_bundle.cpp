@@ -1,4 +1,4 @@
-#include "resources/resources_loader_from_asset_bundle.h"
+#include "resources/alternative/resources_loader_from_asset_bundle.h"
 
 #include <algorithm>
 #include <cctype>

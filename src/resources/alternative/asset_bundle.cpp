@@ -1,4 +1,4 @@
-#include "resources/asset_bundle.h"
+#include "resources/alternative/asset_bundle.h"
 
 #include <algorithm>
 #include <cctype>

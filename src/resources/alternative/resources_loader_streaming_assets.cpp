@@ -1,4 +1,4 @@
-#include "resources/resources_loader_streaming_assets.h"
+#include "resources/alternative/resources_loader_streaming_assets.h"
 
 #include <algorithm>
 #include <cctype>

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/render/texture.h"
-#include "resources/sprite_info.h"
+#include "resources/alternative/sprite_info.h"
 
 class YAMLParser {
  public:

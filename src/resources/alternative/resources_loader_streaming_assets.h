@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "engine/handle.h"
-#include "resources/asset_bundle.h"
+#include "resources/alternative/asset_bundle.h"
+#include "resources/alternative/streaming_assets_helper_base.h"
 #include "resources/resources_loader_base.h"
-#include "resources/streaming_assets_helper_base.h"
 
 class ResourcesLoaderStreamingAssets : public ResourcesLoaderBase {
  public:

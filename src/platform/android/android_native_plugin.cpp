@@ -1,5 +1,4 @@
-#if defined(__ANDROID__)
-#include "platform/android_native_plugin.h"
+#include "platform/android/android_native_plugin.h"
 
 #include <SDL.h>
 #include <SDL_system.h>
@@ -171,4 +170,3 @@ int AndroidNativePlugin::FreeSpace() {
   env->DeleteLocalRef(statCls);
   return mb;
 }
-#endif

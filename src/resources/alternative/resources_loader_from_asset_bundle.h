@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "resources/asset_bundle.h"
+#include "resources/alternative/asset_bundle.h"
 #include "resources/resources_loader_base.h"
 
 class ResourcesLoaderFromAssetBundle : public ResourcesLoaderBase {

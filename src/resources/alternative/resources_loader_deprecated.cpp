@@ -1,4 +1,4 @@
-#include "resources/resources_loader_deprecated.h"
+#include "resources/alternative/resources_loader_deprecated.h"
 
 #include <filesystem>
 
@@ -6,7 +6,7 @@
 #include "engine/resource_store.h"
 #include "engine/scene_object.h"
 #include "engine/serialize/type_registry.h"
-#include "resources/resources_wrapper.h"
+#include "resources/alternative/resources_wrapper.h"
 
 void ResourcesLoaderDeprecated::RegisterType(engine::TypeRegistry& registry) {
   registry.RegisterEnum<PathStatus>("PathStatus", {{"EmptyPath", PathStatus::EmptyPath},

@@ -1,4 +1,4 @@
-#include "resources/resources_loader_bytes.h"
+#include "resources/alternative/resources_loader_bytes.h"
 
 #include <filesystem>
 
@@ -6,8 +6,8 @@
 
 #include "engine/log.h"
 #include "engine/render/render_device.h"
+#include "resources/alternative/yaml_parser.h"
 #include "resources/resources_loader_default.h"
-#include "resources/yaml_parser.h"
 
 std::map<std::string, std::pair<engine::TexturePtr, std::vector<engine::Sprite>>>
     ResourcesLoaderBytes::_texturesFromBytes;

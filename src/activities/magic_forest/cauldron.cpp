@@ -28,6 +28,11 @@ void Cauldron::OnCreate() {
     if (!controller) engine::LogError("Cauldron: " + error);
     _controllers.push_back(std::move(controller));
   }
+  if (!FreshController.Empty()) {
+    std::string error;
+    _freshController = engine::AnimatorController::LoadFile(FreshController.path, &error);
+    if (!_freshController) engine::LogError("Cauldron: " + error);
+  }
 }
 
 void Cauldron::OnStart() {
@@ -188,6 +193,9 @@ void Cauldron::Reset() {
   if (engine::UiLabel* label = WordLabel.Get()) label->SetAlpha(0.0f);
   DestroyTimer(_fillTimer);
   _spinning = false;
+  if (engine::Animator* animator = _soupAnimator.Get(); animator && _freshController && _controllerIndex >= 0)
+    animator->SetController(_freshController);
+  _controllerIndex = -1;
   SetParam("StartSpin", false);
   SetParam("BackToIdle", true);
 }
@@ -196,5 +204,6 @@ void Cauldron::RegisterType(engine::TypeRegistry& registry) {
   registry.RegisterComponent<Cauldron>("Cauldron")
       .Field("WordLabel", &Cauldron::WordLabel)
       .Field("SpinControllers", &Cauldron::SpinControllers)
+      .Field("FreshController", &Cauldron::FreshController)
       .Field("Fireworks", &Cauldron::Fireworks);
 }

@@ -40,6 +40,8 @@ class Cauldron : public engine::Component, public engine::AnimationEventListener
   engine::Handle<engine::UiLabel> WordLabel;
   // One soup controller per pot type (yellow, pink, blue, brown).
   std::vector<engine::AssetPath> SpinControllers;
+  // The soup of a new round, before any pour; none: the last pour's colour stays.
+  engine::AssetPath FreshController;
   // Used when the application has no fireworks of its own.
   std::vector<engine::Handle<engine::ParticleSystem>> Fireworks;
 
@@ -61,7 +63,8 @@ class Cauldron : public engine::Component, public engine::AnimationEventListener
   void PlayFireworks(TimeSpan duration);
   void StopAllFireworks();
   void ClearAllFireworks();
-  // A new round's cauldron: no fireworks, no word, the soup idle, no colour change pending, no stir.
+  // A new round's cauldron: no fireworks, no word, the soup fresh and idle, no colour change
+  // pending, no stir.
   void Reset();
 
   int FireworksCount() const { return static_cast<int>(_realFireworks.size()); }
@@ -86,6 +89,7 @@ class Cauldron : public engine::Component, public engine::AnimationEventListener
   static inline int _fireworksIndex = -1;
   std::vector<engine::Handle<engine::ParticleSystem>> _realFireworks;
   std::vector<std::shared_ptr<const engine::AnimatorController>> _controllers;
+  std::shared_ptr<const engine::AnimatorController> _freshController;
   engine::Handle<engine::Animator> _soupAnimator;
   engine::Handle<Storyboard> _wordStoryboard;
   engine::Handle<DispatcherTimer> _fillTimer;

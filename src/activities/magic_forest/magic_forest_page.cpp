@@ -230,31 +230,45 @@ void MagicForestPage::InitRocks() {
   _incorrectSoundNumber = 1;
 }
 
-engine::Routine MagicForestPage::PlayLine(std::vector<std::string> sounds) {
-  MediaPlayer* media = MagicForestServices::Media;
-  if (!media) co_return;
-  auto done = std::make_shared<bool>(false);
-  media->PlaySoundsLine(TimeSpan::Zero(), [done] { *done = true; }, sounds);
-  co_await engine::Until([done] { return *done; });
-}
-
 std::vector<std::string> MagicForestPage::ShortWelcome(const std::string& family) {
   return {SoundName::MagicForestIntro5, SoundName::MagicForestIntro3A, SoundName::MagicForestWordFamilyPrefix + family,
           SoundName::MagicForestIntro3B};
+}
+
+// The routines keep what they wait for in members, and their awaitables named: temporaries with
+// destructors inside an awaited expression are destroyed twice by the compiler we build with.
+engine::Routine MagicForestPage::PlayLine(std::vector<std::string> sounds) {
+  MediaPlayer* media = MagicForestServices::Media;
+  if (!media) co_return;
+  _lineDone = false;
+  const engine::Handle<MagicForestPage> self(this);
+  media->PlaySoundsLine(TimeSpan::Zero(), [self] { if (self) self->_lineDone = true; }, sounds);
+  engine::Until ended([this] { return _lineDone; });
+  co_await ended;
 }
 
 engine::Routine MagicForestPage::Welcome() {
   _welcomeRunning = true;
   SetTouches(false);
   const bool longWelcome = _runWelcomeScene;
-  if (longWelcome) co_await engine::WaitSeconds(WizardDelaySeconds);
-  auto appeared = std::make_shared<bool>(false);
-  Gusto->Appear([appeared] { *appeared = true; });
-  co_await engine::Until([appeared] { return *appeared; });
-  co_await PlayLine(longWelcome ? TasksManager->GetWelcomeIntroSounds() : ShortWelcome(TasksManager->GetQuestion()));
-  auto gone = std::make_shared<bool>(false);
-  Gusto->Disappear([gone] { *gone = true; });
-  co_await engine::Until([gone] { return *gone; });
+  if (longWelcome) {
+    engine::WaitSeconds delay(WizardDelaySeconds);
+    co_await delay;
+  }
+  _wizardDone = false;
+  const engine::Handle<MagicForestPage> self(this);
+  Gusto->Appear([self] { if (self) self->_wizardDone = true; });
+  engine::Until appeared([this] { return _wizardDone; });
+  co_await appeared;
+  {
+    engine::Routine playing =
+        PlayLine(longWelcome ? TasksManager->GetWelcomeIntroSounds() : ShortWelcome(TasksManager->GetQuestion()));
+    co_await playing;
+  }
+  _wizardDone = false;
+  Gusto->Disappear([self] { if (self) self->_wizardDone = true; });
+  engine::Until gone([this] { return _wizardDone; });
+  co_await gone;
   _welcomeRunning = false;
   StartVoiceHint(TimeSpan::FromSeconds(VoiceHintAfterWelcomeSeconds));
   StartRockHandHint(TimeSpan::Zero());
@@ -424,31 +438,39 @@ void MagicForestPage::OnPotDrag(Pot& pot, glm::vec2 delta) {
   pot.AnimateMovingToPoint(TimeSpan::FromSeconds(SlideToPourSeconds), TimeSpan::Zero(), target, [self, handle] {
     if (self && handle) {
       handle->BringDepthDrag();
-      self->StartRoutine(self->AnimatePourToCauldron(handle));
+      self->StartRoutine(self->AnimatePourToCauldron(handle.Get()));
     }
   });
 }
 
-engine::Routine MagicForestPage::AnimatePourToCauldron(engine::Handle<Pot> pot) {
-  // The child hears the whole pouring voice before the first pour.
+engine::Routine MagicForestPage::AnimatePourToCauldron(Pot* potToPour) {
+  _pouringPot = potToPour;
+  // The child hears the whole pouring voice before the first pour (the game's clock).
   const double wait = _potVoiceHintEnded - Now();
-  if (wait > 0.0) co_await engine::WaitSeconds(wait);
-  if (!pot) co_return;
-  pot->StartPouring();
-  pot->AnimateHideLabel();
-  Cauldron->FillWithColor(static_cast<int>(pot->Type), TimeSpan::FromMilliseconds(SoupColourDelayMs));
-  engine::Handle<MagicForestPage> self(this);
-  Cauldron->AnimateShowWord(pot->Word(), [self, pot] {
-    if (self && pot) self->TasksManager->SoundOnCauldronContaingin(*pot);
+  if (wait > 0.0) {
+    engine::WaitSeconds voice(wait);
+    co_await voice;
+  }
+  if (Pot* pot = _pouringPot.Get()) Pour(*pot);
+}
+
+void MagicForestPage::Pour(Pot& pot) {
+  pot.StartPouring();
+  pot.AnimateHideLabel();
+  Cauldron->FillWithColor(static_cast<int>(pot.Type), TimeSpan::FromMilliseconds(SoupColourDelayMs));
+  const engine::Handle<MagicForestPage> self(this);
+  const engine::Handle<Pot> handle(&pot);
+  Cauldron->AnimateShowWord(pot.Word(), [self, handle] {
+    if (self && handle) self->TasksManager->SoundOnCauldronContaingin(*handle);
   });
-  const std::string word = pot->Word();
-  pot->AnimateMovingToPoint(TimeSpan::FromSeconds(PotHomeSeconds), TimeSpan::FromSeconds(PourSeconds),
-                            pot->InitialPosition, [self, pot, word] {
-                              if (!self || !pot) return;
-                              self->Cauldron->AnimateHideWord(word);
-                              self->FinishHandlingPot(*pot);
-                              Pot::SetEnableTouches(true);
-                            });
+  const std::string word = pot.Word();
+  pot.AnimateMovingToPoint(TimeSpan::FromSeconds(PotHomeSeconds), TimeSpan::FromSeconds(PourSeconds), pot.InitialPosition,
+                           [self, handle, word] {
+                             if (!self || !handle) return;
+                             self->Cauldron->AnimateHideWord(word);
+                             self->FinishHandlingPot(*handle);
+                             Pot::SetEnableTouches(true);
+                           });
 }
 
 void MagicForestPage::FinishHandlingPot(Pot& pot) {

@@ -131,7 +131,8 @@ class MagicForestPage : public RewardablePageBase {
   void HandlePotFilling(Pot& pot);
   void TurnRocks(bool removeLetters);
   void MakeReadyToPouring();
-  engine::Routine AnimatePourToCauldron(engine::Handle<Pot> pot);
+  engine::Routine AnimatePourToCauldron(Pot* potToPour);
+  void Pour(Pot& pot);
   void FinishHandlingPot(Pot& pot);
   void OnSpinStopped();
   void CancelAllAnimations();
@@ -152,6 +153,9 @@ class MagicForestPage : public RewardablePageBase {
   int _rocksTurning = 0;
   bool _pouring = false;
   bool _welcomeRunning = false;
+  bool _wizardDone = false;
+  bool _lineDone = false;
+  engine::Handle<Pot> _pouringPot;
   bool _ready = false;
   bool _refused = false;
 };

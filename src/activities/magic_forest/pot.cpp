@@ -28,12 +28,20 @@ TimeSpan After(double seconds) { return TimeSpan::FromSeconds(-seconds); }
 
 void Pot::OnCreate() {
   DraggableClass::OnCreate();
+  EnsureInitialPosition();
   _animator = Owner()->GetComponent<engine::Animator>();
   if (auto* sprite = Owner()->GetComponentInChildren<engine::UiSprite>(true)) _usualDepth = sprite->Depth();
 }
 
 void Pot::OnStart() {
   DraggableClass::OnStart();
+  EnsureInitialPosition();
+}
+
+void Pot::EnsureInitialPosition() {
+  // Taken once, before anything moves the pot: the page may reset the pots before their first frame.
+  if (_hasInitialPosition) return;
+  _hasInitialPosition = true;
   InitialPosition = glm::vec2(Owner()->LocalPosition());
 }
 
@@ -199,6 +207,7 @@ void Pot::AnimateMovingToPoint(TimeSpan duration, TimeSpan timeOffset, glm::vec2
 }
 
 void Pot::ReturnToInitPositionImmediately(std::function<void()> onComplete) {
+  EnsureInitialPosition();
   Owner()->SetLocalPosition(glm::vec3(InitialPosition, 0.0f));
   BringDepthNormal();
   if (onComplete) onComplete();

@@ -103,11 +103,13 @@ class Pot : public DraggableClass<Pot> {
 
  private:
   void Reset();
+  void EnsureInitialPosition();
   void LayoutLabels();
   void SetTouchBox(bool on);
   void SetParam(const char* name, bool value);
 
   std::string _word;
+  bool _hasInitialPosition = false;
   PotStates _currentState = PotStates::WaitingForLetter;
   int _labelFontSize = 40;
   float _containerScale = 1.0f;

@@ -22,21 +22,32 @@ void Cauldron::OnCreate() {
   _soupAnimator = Owner()->GetComponent<engine::Animator>();
   if (auto* widget = Owner()->GetComponent<engine::Widget>())
     if (engine::UiLabel* label = WordLabel.Get()) label->SetFontSize(static_cast<int>(static_cast<float>(widget->Height()) * 0.27f));
+  LoadControllers();
+}
+
+void Cauldron::LoadControllers() {
+  _controllers.clear();
   for (const engine::AssetPath& path : SpinControllers) {
     std::string error;
     auto controller = engine::AnimatorController::LoadFile(path.path, &error);
     if (!controller) engine::LogError("Cauldron: " + error);
     _controllers.push_back(std::move(controller));
   }
+  _freshController.reset();
   if (!FreshController.Empty()) {
     std::string error;
     _freshController = engine::AnimatorController::LoadFile(FreshController.path, &error);
     if (!_freshController) engine::LogError("Cauldron: " + error);
   }
+  _soupAnimator = Owner()->GetComponent<engine::Animator>();
 }
 
 void Cauldron::OnStart() {
   Component::OnStart();
+  TakeFireworks();
+}
+
+void Cauldron::TakeFireworks() {
   // The application's fireworks when it has any, else the scene's own.
   if (auto* app = dynamic_cast<Application*>(EntryPointBase::Current.Get()); app && !app->RealFireworks.empty())
     _realFireworks = app->RealFireworks;
@@ -44,7 +55,9 @@ void Cauldron::OnStart() {
     _realFireworks = Fireworks;
 }
 
-bool Cauldron::IsValid() const {
+bool Cauldron::IsValid() {
+  // Settings given after creation (code-built scenes) count too.
+  if (_controllers.size() != SpinControllers.size() || !_soupAnimator) LoadControllers();
   if (!_soupAnimator || _controllers.size() < static_cast<size_t>(SpinControllersCount)) return false;
   for (const auto& controller : _controllers)
     if (!controller) return false;

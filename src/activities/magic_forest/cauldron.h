@@ -48,7 +48,9 @@ class Cauldron : public engine::Component, public engine::AnimationEventListener
   engine::Event<> SpinStopEvent;
 
   // Four loadable soup controllers and an animator: the page refuses the activity otherwise.
-  bool IsValid() const;
+  bool IsValid();
+  // The application's fireworks when it has any, else Fireworks (before the first frame).
+  void TakeFireworks();
 
   void AnimateShowWord(const std::string& word, std::function<void()> onComplete = {});
   void AnimateHideWord(const std::string& word);
@@ -84,6 +86,7 @@ class Cauldron : public engine::Component, public engine::AnimationEventListener
   void AnimateAlphaWord(const std::string& word, float from, float to, TimeSpan beginTimeForOutline,
                         std::function<void()> onComplete);
   void SetParam(const char* name, bool value);
+  void LoadControllers();
   void DestroyTimer(engine::Handle<DispatcherTimer>& timer);
 
   static inline int _fireworksIndex = -1;

@@ -21,10 +21,20 @@ Rock::FontLayout Rock::FontFor(float scalerScale) {
 
 void Rock::OnCreate() {
   DraggableClass::OnCreate();
+  Bind();
+}
+
+void Rock::Bind() {
   _animationData = RocksAnimationData::GetData(Id - 1);
-  if (!_animationData) engine::LogError("Rock: Id " + std::to_string(Id) + " is not 1 to 4 (" + Owner()->Name() + ")");
   _stoneImage = Owner()->GetComponent<engine::UiSprite>();
   if (engine::UiLabel* label = LetterLabel.Get()) _usualDepth = label->Depth();
+}
+
+bool Rock::IsValid() {
+  // Settings given after creation (code-built scenes) count too.
+  Bind();
+  if (!_animationData) engine::LogError("Rock: Id " + std::to_string(Id) + " is not 1 to 4 (" + Owner()->Name() + ")");
+  return _animationData && LetterLabel && _stoneImage;
 }
 
 void Rock::OnEnable() {

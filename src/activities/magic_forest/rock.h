@@ -61,7 +61,7 @@ class Rock : public DraggableClass<Rock> {
   std::string OnPressSoundName;
 
   // An Id outside 1 to 4, or no label or stone: the page refuses the activity.
-  bool IsValid() const { return _animationData && LetterLabel && _stoneImage; }
+  bool IsValid();
 
   const std::string& Letter() const { return _letter; }
   // Also shows it on the label.
@@ -98,6 +98,7 @@ class Rock : public DraggableClass<Rock> {
   void OnDrag(glm::vec2 delta) override;
 
  private:
+  void Bind();
   void UpdateFontSize();
   void RotatePerformingAction(std::function<void()> onMiddle, std::function<void()> onComplete);
   void ShowFrame(int k);

@@ -143,6 +143,8 @@ void MagicForestPage::OnNavigatedTo(const PageArgs& arg) {
   _pouring = false;
   ShowNextRound();
   InitRocks();
+  // Nothing moves while the page slides in: the welcome gives the touches.
+  SetTouches(false);
   if (MediaPlayer* media = MagicForestServices::Media) {
     media->PlayBackgroundMusicIfEnabled();
     media->MakeBackgroundMusicQuiet();

@@ -140,7 +140,9 @@ class ForestPageGameTest : public ::testing::Test {
 };
 
 TEST_F(ForestPageGameTest, AWholeRoundFromTheWelcomeToTheWorkshop) {
-  enum class Step { Welcome, Wrong, Right, Fill, Pour, Wait } step = Step::Welcome;
+  enum class Step { Welcome, Wrong, HandBack, Right, Fill, Pour, Wait } step = Step::Welcome;
+  double firstWrongAt = -1.0, handBackAt = -1.0;
+  bool pendingWrong = false;
   bool triedDuringWelcome = false;
   int filledDuringWelcome = 0;
   std::vector<int> wrongNumbers;  // the next wrong voice, after each wrong letter
@@ -169,14 +171,28 @@ TEST_F(ForestPageGameTest, AWholeRoundFromTheWelcomeToTheWorkshop) {
                         step = Step::Wrong;
                       }
                       return;
+                    case Step::HandBack:
+                      // The hand stopped when the child took a letter; it comes back 7 s after the touch.
+                      if (page.HintHand->IsAnimating()) {
+                        handBackAt = now;
+                        step = Step::Wrong;
+                      }
+                      return;
                     case Step::Wrong: {
                       if (!Playable(page)) return;
-                      if (wrongTries > 0) wrongNumbers.push_back(MagicForestPage::IncorrectSoundNumber());
+                      if (pendingWrong) wrongNumbers.push_back(MagicForestPage::IncorrectSoundNumber());
+                      pendingWrong = false;
+                      if (wrongTries == 1 && firstWrongAt < 0) {
+                        firstWrongAt = now;
+                        step = Step::HandBack;
+                        return;
+                      }
                       if (wrongTries == 6) {
                         step = Step::Right;
                         return;
                       }
                       ++wrongTries;
+                      pendingWrong = true;
                       finger.Drag(RockWith(page, false)->Owner(), page.Pots[0]->Owner());
                       return;
                     }
@@ -213,6 +229,8 @@ TEST_F(ForestPageGameTest, AWholeRoundFromTheWelcomeToTheWorkshop) {
             0);
   EXPECT_TRUE(triedDuringWelcome);
   EXPECT_EQ(filledDuringWelcome, 0) << "a letter went on a pot during the long welcome";
+  ASSERT_GT(handBackAt, 0.0) << "the rock hand never came back after a letter was dragged";
+  EXPECT_NEAR(handBackAt - firstWrongAt, MagicForestPage::RockHandAfterTouchSeconds, 0.6);
   EXPECT_EQ(wrongNumbers, (std::vector<int>{2, 3, 4, 5, 1, 2})) << "the wrong-letter voices are not 1..5, then 1";
   EXPECT_EQ(numberAtSecondPot, 1) << "the next pot did not start again at the first wrong-letter voice";
   ASSERT_GT(spinEnded, 0.0) << "the cauldron never stirred";

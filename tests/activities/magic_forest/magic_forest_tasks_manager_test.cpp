@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "activities/magic_forest/magic_forest_page.h"
 #include "activities/magic_forest/magic_forest_tasks_manager.h"
 #include "engine/log.h"
 #include "engine/random.h"
@@ -139,6 +140,29 @@ TEST(OrbistoMagicForestWordsTasksManager, DrillsTheOneFamilyItNamesAndRefusesOth
     }
     EXPECT_FALSE(manager.IsPlayRockVoiceHint());
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(MagicForestPageVoices, EachNewRoundOfAVisitIsIntroducedByTheNextVariant) {
+  // Rounds finished 1, 2, 3, 4 in a visit: variants 1, 2, 0, 1.
+  const std::vector<std::vector<std::string>> expected{
+      {"act5/act5_intro6", "act5/act5_intro3a", "act5/act5_family_og", "act5/act5_intro3b"},
+      {"act5/act5_intro7", "act5/act5_family_og", "act5/act5_intro3b"},
+      {"act5/act5_intro3a", "act5/act5_family_og", "act5/act5_intro3b"},
+      {"act5/act5_intro6", "act5/act5_intro3a", "act5/act5_family_og", "act5/act5_intro3b"},
+  };
+  int index = 0;
+  for (const auto& line : expected) {
+    index = MagicForestPage::NextVoiceIndex(index);
+    EXPECT_EQ(MagicForestPage::ShortIntroduction(index, "og"), line) << "after round " << index;
+  }
+  EXPECT_EQ(MagicForestPage::NextVoiceIndex(2147483645), 2147483646);
+  EXPECT_EQ(MagicForestPage::NextVoiceIndex(2147483646), 0) << "the count wraps before it overflows";
+  EXPECT_EQ(MagicForestPage::ShortWelcome("ug"),
+            (std::vector<std::string>{"act5/act5_intro5", "act5/act5_intro3a", "act5/act5_family_ug", "act5/act5_intro3b"}));
 }
 
 }  // namespace

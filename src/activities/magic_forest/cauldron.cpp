@@ -166,7 +166,8 @@ void Cauldron::PlayFireworks(TimeSpan duration) {
     _loggedNoFireworks = true;
     return;
   }
-  // A stored turn from another scene, or a bad value: into range.
+  // The stored turn (the options may have come after this cauldron), or a bad value: into range.
+  if (OptionsProvider* options = MagicForestServices::Options) _fireworksIndex = options->FireworkIndex();
   const int index = ((_fireworksIndex % count) + count) % count;
   if (engine::ParticleSystem* firework = _realFireworks[static_cast<size_t>(index)].Get()) {
     firework->SetEmissionEnabled(true);

@@ -1,6 +1,7 @@
 // The forest's scene objects on the simulated clock: a rock turning over, its letter's font, the
 // fingers that hold rocks and pots, the pot's states, the cauldron's stir and fireworks, the
-// wizard's callbacks, the areas and their contours, and frame-by-frame sprites.
+// wizard's callbacks, the areas and their contours, and frame-by-frame sprites on atlas sprites and
+// on texture widgets.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -14,6 +15,9 @@
 #include "engine/anim/animator.h"
 #include "engine/log.h"
 #include "engine/particles/particle_system.h"
+#include "engine/render/render_device.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/render/texture.h"
 #include "engine/serialize/type_registry.h"
 #include "engine/ui/touch_dispatcher.h"
 #include "forest_fixture.h"
@@ -472,6 +476,41 @@ TEST_F(ForestScene, AFractionalIdKeepsTheLastPictureAndSaysSoOnce) {
   Frames(1);
   EXPECT_EQ(sprite->SpriteName(), "soup_blue3");
   EXPECT_FALSE(sprite->Enabled());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ForestScene, ATextureWidgetShowsThePictureTheWorldSpriteShows) {
+  auto device = engine::RenderDevice::CreateHeadless(64, 64);
+  ASSERT_TRUE(device);
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 200, 100, 32, SDL_PIXELFORMAT_RGBA32);
+  ASSERT_NE(surface, nullptr);
+  auto texture = engine::Texture::FromSurface(*device, surface, "sheet");
+  SDL_FreeSurface(surface);
+  ASSERT_TRUE(texture);
+  SceneObject* o = scene.CreateObject("Puff", panel);
+  auto* renderer = o->AddComponent<engine::SpriteRenderer>();
+  auto* widget = o->AddComponent<engine::UiTexture>();
+  o->AddComponent<Sprite2DAnimation>();
+  engine::Sprite frame;
+  frame.name = "puff2";
+  frame.texture = texture;
+  frame.rect = {50, 20, 100, 60};  // from the top-left, in pixels
+  renderer->SetSprite(frame);
+  Frames(1);
+  EXPECT_EQ(widget->GetTexture(), texture);
+  // The same rectangle as fractions from the bottom-left.
+  const glm::vec4 uv = widget->UvRect();
+  EXPECT_FLOAT_EQ(uv.x, 0.25f);
+  EXPECT_FLOAT_EQ(uv.y, 0.2f);
+  EXPECT_FLOAT_EQ(uv.z, 0.5f);
+  EXPECT_FLOAT_EQ(uv.w, 0.6f);
+  frame.rect = {0, 0, 200, 100};
+  renderer->SetSprite(frame);
+  Frames(1);
+  EXPECT_EQ(widget->UvRect(), glm::vec4(0.0f, 0.0f, 1.0f, 1.0f)) << "the widget did not follow the next frame";
 }
 
 }  // namespace

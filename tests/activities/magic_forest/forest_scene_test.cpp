@@ -114,7 +114,7 @@ TEST(RockFont, TheLetterIsDrawnAtOneAndAHalfTimesTheScalerScaleWithAnOutlineByIt
 
 TEST_F(ForestScene, ARocksLetterFollowsTheScalerAboveIt) {
   SceneObject* scaled = scene.CreateObject("Scaled", panel);
-  scaled->AddComponent<Scaler>();
+  scaled->AddComponent<Scaler>()->SourceSize = {1920.0f, 1080.0f};
   Rock* rock = MakeRock(1, {0.0f, 0.0f}, scaled);
   Frames(1);
   // As the scaler left it for a small screen.

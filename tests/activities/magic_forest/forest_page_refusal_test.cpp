@@ -28,8 +28,12 @@ class ForestPageRefusal : public forest_test::ForestScene {
     SceneObject* cauldronObject = scene.CreateObject("Cauldron", o);
     cauldronObject->AddComponent<engine::Animator>();
     auto* cauldron = cauldronObject->AddComponent<Cauldron>();
-    for (const char* colour : {"yellow", "pink", "blue", "brown"})
-      cauldron->SpinControllers.push_back(std::string(TEST_SOURCE_DIR) + "/../assets/anim/forest_soup_" + colour + ".json");
+    // Built piece by piece: GCC 12 sees a false out-of-bounds copy in the one-expression form.
+    for (const char* colour : {"yellow", "pink", "blue", "brown"}) {
+      std::string controller = TEST_SOURCE_DIR;
+      controller.append("/../assets/anim/forest_soup_").append(colour).append(".json");
+      cauldron->SpinControllers.push_back(std::move(controller));
+    }
     page->Cauldron = cauldron;
     page->Gusto = scene.CreateObject("Gusto", o)->AddComponent<Wizard>();
     page->PouringRegion = scene.CreateObject("Region", o)->AddComponent<EllipseArea>();

@@ -329,8 +329,9 @@ void ExpectNothingLeft(engine::Scene& scene, LearnToBlendPage& page) {
   EXPECT_TRUE(page.Owner()->GetComponents<DispatcherTimer>().empty() ||
               !page.Owner()->GetComponents<DispatcherTimer>().front()->IsEnabled);
   for (engine::AudioSource* source : scene.Root()->GetComponentsInChildren<engine::AudioSource>(true))
-    if (source->IsPlaying() && source->Clip())
+    if (source->IsPlaying() && source->Clip()) {
       EXPECT_EQ(source->Clip()->Name(), "Background_Music") << "still heard: " << source->Clip()->Name();
+    }
 }
 
 TEST_F(LearnToBlendGame, LeavingMidCrossingOrWithThePlaneWaitingLeavesNothingRunning) {
@@ -358,8 +359,9 @@ TEST_F(LearnToBlendGame, LeavingMidCrossingOrWithThePlaneWaitingLeavesNothingRun
             pressed = true;
           }
           if (!left && t > 0.5 + c.leaveAt) {
-            if (c.storedCount == 2 && c.leaveAt > 5.0)
+            if (c.storedCount == 2 && c.leaveAt > 5.0) {
               EXPECT_EQ(page.Airplane->CurrentState(), Airplane::State::Waiting);
+            }
             EntryPointBase::NavigationController->GoBack();
             left = true;
           }

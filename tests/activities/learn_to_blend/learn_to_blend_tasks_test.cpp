@@ -106,7 +106,9 @@ TEST(LearnToBlendWords, HostListsGiveTheirThreeLetterWordsOrRefuse) {
     EXPECT_EQ(manager.RoundCount(), 3 * static_cast<int>(c.usable.size())) << "three crossings per word";
     EXPECT_EQ(logs.Count("left out"), static_cast<size_t>(c.skippedLines));
     EXPECT_EQ(logs.Errors().size(), c.usable.empty() ? 1u : 0u) << "a refusal is an error";
-    if (!c.usable.empty()) EXPECT_EQ(manager.GetWord(5), c.usable[5 % c.usable.size()]);
+    if (!c.usable.empty()) {
+      EXPECT_EQ(manager.GetWord(5), c.usable[5 % c.usable.size()]);
+    }
   }
 }
 

@@ -59,7 +59,12 @@ void Ball2D::React() {
 
 void Ball2D::OnUpdate() {
   Component::OnUpdate();
-  if (engine::UiLabel* label = WordLabel.Get()) label->SetFontSize(label->Height());
+  if (engine::UiLabel* label = WordLabel.Get()) {
+    // The label's height as drawn in the template: a label that takes its text's size grows by
+    // its line spacing with every new font size.
+    if (_fontHeight == 0) _fontHeight = label->Height();
+    label->SetFontSize(_fontHeight);
+  }
   TimeToLive -= GetScene()->Time().deltaTime;
   if (TimeToLive < 0.0f || OffScreen()) {
     if (!_reacted) {

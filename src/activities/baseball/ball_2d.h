@@ -91,5 +91,6 @@ class Ball2D : public engine::Component, public engine::TriggerListener2D {
   std::string _word;
   bool _reacted = false;
   bool _hit = false;
+  int _fontHeight = 0;
   static inline int _forceForCorrectBallIndex = -1;
 };

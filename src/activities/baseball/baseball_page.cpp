@@ -315,7 +315,9 @@ void BaseballPage::SetRepeatButtonActive(bool active) {
 void BaseballPage::UpdateScoreboard() {
   engine::UiLabel* label = ScoreboardLabel.Get();
   if (!label) return;
-  label->SetFontSize(label->Height());
+  // The height it was drawn with: the label takes its text's size.
+  if (_scoreboardFontSize == 0) _scoreboardFontSize = label->Height();
+  label->SetFontSize(_scoreboardFontSize);
   label->SetText(std::to_string(PassedLevelsCount()));
 }
 

@@ -118,4 +118,5 @@ class BaseballPage : public RewardablePageBase {
   bool _leaving = false;
   bool _handOverDue = false;
   int _ballsPushed = 0;
+  int _scoreboardFontSize = 0;
 };

@@ -124,6 +124,9 @@ hand = {
                            {"name": "Extended", "clip": "extended"}, {"name": "Back", "clip": "back"},
                            {"name": "Hit", "clip": "hit"}],
                 "transitions": [
+                    # A hit always plays out, whatever the bat was doing: its end gives touches back.
+                    {"from": "Shoulder", "to": "Hit", "conditions": [{"bool": "HitBall"}]},
+                    {"from": "Back", "to": "Hit", "conditions": [{"bool": "HitBall"}]},
                     {"from": "Shoulder", "to": "Extend", "conditions": [{"bool": "ExtendBat"}]},
                     {"from": "Back", "to": "Extend", "conditions": [{"bool": "ExtendBat"}]},
                     {"from": "Extend", "to": "Hit", "conditions": [{"bool": "HitBall"}]},

@@ -8,6 +8,7 @@
 #include "engine/scene_object.h"
 #include "engine/screen.h"
 #include "engine/serialize/type_registry.h"
+#include "engine/trace.h"
 #include "engine/ui/stretch.h"
 #include "media/media_player.h"
 #include "media/sound_name.h"
@@ -44,10 +45,12 @@ void Ball2D::OnTriggerEnter2D(engine::BoxCollider2D& other) {
   if (_reacted) return;
   if (&other == _floorCollider.Get()) {
     React();
+    if (engine::Trace::Enabled()) engine::Trace::Line("ball " + _word + " out");
     OutEvent.Raise();
   } else if (&other == _batCollider.Get()) {
     React();
     _hit = true;
+    if (engine::Trace::Enabled()) engine::Trace::Line("ball " + _word + " hit");
     HitEvent.Raise(this);
   }
 }
@@ -77,6 +80,7 @@ void Ball2D::OnUpdate() {
 
 void Ball2D::RaiseOutAndDestroy() {
   React();
+  if (engine::Trace::Enabled()) engine::Trace::Line("ball " + _word + " gone untouched");
   engine::Handle<engine::SceneObject> self(Owner());
   OutEvent.Raise();
   if (self) GetScene()->Destroy(self.Get());

@@ -7,6 +7,7 @@
 #include "engine/scene_object.h"
 #include "engine/screen.h"
 #include "engine/serialize/type_registry.h"
+#include "engine/trace.h"
 #include "media/media_player.h"
 #include "media/sound_name.h"
 
@@ -61,6 +62,7 @@ Ball2D* BallsGenerator::PushBall(const std::string& word) {
   object->SetLocalPosition(glm::vec3(0.0f));
   const auto forces = ScaledThrowForces();
   ball->AddForce(point->Position().x > 0.0f ? forces[0] : forces[1]);
+  if (engine::Trace::Enabled()) engine::Trace::Line("ball " + word + " pitched");
   return ball;
 }
 

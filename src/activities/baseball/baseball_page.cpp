@@ -11,6 +11,7 @@
 #include "engine/scene_object.h"
 #include "engine/screen.h"
 #include "engine/serialize/type_registry.h"
+#include "engine/trace.h"
 #include "engine/ui/anchor.h"
 #include "engine/ui/touch_box.h"
 #include "engine/ui/widget.h"
@@ -155,9 +156,14 @@ engine::Routine BaseballPage::ArrivalSequence(bool walkIn) {
   TasksManager->SoundIntro(intro.Callback());
   co_await intro.Wait();
   Done request;
+  TraceRequest();
   TasksManager->VoiceIntroductionToFind(TimeSpan::FromSeconds(RequestAfterIntroSeconds), request.Callback());
   co_await request.Wait();
   TakeFirstBall();
+}
+
+void BaseballPage::TraceRequest() const {
+  if (engine::Trace::Enabled()) engine::Trace::Line("baseball asks for " + TasksManager->GetRightWord());
 }
 
 void BaseballPage::TakeFirstBall() {
@@ -219,9 +225,11 @@ engine::Routine BaseballPage::WrongHitSequence() {
 
 engine::Routine BaseballPage::RightHitSequence() {
   co_await engine::WaitSeconds(CheeringDelaySeconds);
+  // The clip's length on the game's clock (a completion callback), not the audio device's.
   if (MediaPlayer* media = BaseballServices::Media) {
-    media->PlaySound(SoundName::BaseballKidsCheeringEffect, false);
-    co_await media->SoundEnded(SoundName::BaseballKidsCheeringEffect);
+    Done cheered;
+    media->PlaySound(SoundName::BaseballKidsCheeringEffect, cheered.Callback(), false);
+    co_await cheered.Wait();
   }
   engine::Handle<BaseballPage> self(this);
   AnimateUpdateProgressBar(
@@ -238,14 +246,16 @@ engine::Routine BaseballPage::NextStepSequence() {
     TasksManager->LockRepeatButton();
     _playNewRoundOnEnter = true;
     if (MediaPlayer* media = BaseballServices::Media) {
-      media->PlaySound(SoundName::BaseballIntroFinishRound, true);
-      co_await media->SoundEnded(SoundName::BaseballIntroFinishRound);
+      Done said;
+      media->PlaySound(SoundName::BaseballIntroFinishRound, said.Callback(), true);
+      co_await said.Wait();
     }
     OnGameFinish();
     co_return;
   }
   SetRepeatButtonActive(false);
   Done request;
+  TraceRequest();
   TasksManager->VoiceIntroductionToFind(TimeSpan::FromSeconds(NextRequestSeconds), request.Callback());
   co_await request.Wait();
   SetRepeatButtonActive(true);

@@ -101,6 +101,7 @@ class BaseballPage : public RewardablePageBase {
   bool CheckScene() const;
   void SetRepeatButtonActive(bool active);
   void UpdateScoreboard();
+  void TraceRequest() const;
   void GoBackToMenu(const std::string& why);
   engine::Routine ArrivalSequence(bool walkIn);
   engine::Routine WrongHitSequence();

@@ -7,10 +7,11 @@
 #include "engine/random.h"
 #include "ui_kit/list_extended_methods.h"
 
-BaseballDataManager::BaseballDataManager(std::vector<std::string>* words)
-    : _allWords(words ? words : &ListWords::BaseballTasks()) {
-  ListExtendedMethods::Shuffle(*_allWords);
-  _wordsCount = static_cast<int>(_allWords->size());
+BaseballDataManager::BaseballDataManager() : BaseballDataManager(ListWords::BaseballTasks()) {}
+
+BaseballDataManager::BaseballDataManager(std::vector<std::string> words) : _allWords(std::move(words)) {
+  ListExtendedMethods::Shuffle(_allWords);
+  _wordsCount = static_cast<int>(_allWords.size());
   RestartRightAndWrongLoop();
 }
 
@@ -19,14 +20,14 @@ void BaseballDataManager::GenerateWordTask() {
   _rightWordIndex += 1;
   if (_rightWordIndex >= _wordsCount) {
     _rightWordIndex = 0;
-    ListExtendedMethods::Shuffle(*_allWords);
+    ListExtendedMethods::Shuffle(_allWords);
     // A new pass must not ask again the word the last one ended with.
-    if (_wordsCount > 1 && (*_allWords)[0] == _rightWord)
-      std::swap((*_allWords)[0], (*_allWords)[static_cast<size_t>(engine::Random::Range(1, _wordsCount))]);
+    if (_wordsCount > 1 && _allWords[0] == _rightWord)
+      std::swap(_allWords[0], _allWords[static_cast<size_t>(engine::Random::Range(1, _wordsCount))]);
   }
-  _rightWord = (*_allWords)[static_cast<size_t>(_rightWordIndex)];
+  _rightWord = _allWords[static_cast<size_t>(_rightWordIndex)];
   _wrongWords.clear();
-  for (const std::string& word : *_allWords)
+  for (const std::string& word : _allWords)
     if (word != _rightWord) _wrongWords.push_back(word);
   RestartRightAndWrongLoop();
 }

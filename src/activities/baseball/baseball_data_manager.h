@@ -10,8 +10,10 @@ class BaseballDataManager {
   static constexpr int MinWrongWordsInLoop = 0;
   static constexpr int MaxWrongWordsInLoop = 3;
 
-  // Shuffles the given list in place (by default the curriculum's shared list).
-  explicit BaseballDataManager(std::vector<std::string>* words = nullptr);
+  // Plays a shuffled copy of the given words (by default the curriculum's list): the shared list
+  // keeps its order, so a seeded run asks the same words whatever ran before it.
+  explicit BaseballDataManager(std::vector<std::string> words);
+  BaseballDataManager();
 
   const std::string& RightWord() const { return _rightWord; }
   const std::vector<std::string>& WrongWords() const { return _wrongWords; }
@@ -29,7 +31,7 @@ class BaseballDataManager {
   static int GetWrongWordsCountInLoop(int minValue, int maxValue);
 
  private:
-  std::vector<std::string>* _allWords;
+  std::vector<std::string> _allWords;
   std::string _rightWord;
   std::vector<std::string> _wrongWords;
   int _wordsCount = 0;

@@ -16,10 +16,10 @@ namespace {
 
 TEST(BaseballDataManager, EachPassAsksEveryCurriculumWordOnceAndANewPassNeverRepeatsTheLastWord) {
   engine::Random::Seed(7);
-  std::vector<std::string> words = ListWords::BaseballTasks();
-  ASSERT_EQ(words.size(), 48u);
-  const std::set<std::string> all(words.begin(), words.end());
-  BaseballDataManager data(&words);
+  const std::vector<std::string> curriculum = ListWords::BaseballTasks();
+  ASSERT_EQ(curriculum.size(), 48u);
+  const std::set<std::string> all(curriculum.begin(), curriculum.end());
+  BaseballDataManager data;
   std::string last;
   for (int pass = 0; pass < 3; ++pass) {
     std::multiset<std::string> asked;
@@ -36,12 +36,13 @@ TEST(BaseballDataManager, EachPassAsksEveryCurriculumWordOnceAndANewPassNeverRep
     EXPECT_EQ(std::set<std::string>(asked.begin(), asked.end()), all) << "pass " << pass;
     EXPECT_EQ(asked.size(), all.size()) << "pass " << pass << " asked a word twice";
   }
+  EXPECT_EQ(ListWords::BaseballTasks(), curriculum) << "the curriculum keeps its order";
 }
 
 TEST(BaseballDataManager, ZeroToThreeWrongBallsComeBeforeEachRightOneAndEveryCountOccurs) {
   engine::Random::Seed(11);
   std::vector<std::string> words{"cat", "dog", "sun", "hat", "pig"};
-  BaseballDataManager data(&words);
+  BaseballDataManager data(words);
   data.GenerateWordTask();
   std::map<int, int> runs;
   for (int right = 0; right < 400; ++right) {
@@ -60,7 +61,7 @@ TEST(BaseballDataManager, ZeroToThreeWrongBallsComeBeforeEachRightOneAndEveryCou
 
 TEST(BaseballDataManager, OneWordAloneIsPitchedRightEveryTime) {
   std::vector<std::string> words{"cat"};
-  BaseballDataManager data(&words);
+  BaseballDataManager data(words);
   data.GenerateWordTask();
   EXPECT_EQ(data.RightWord(), "cat");
   EXPECT_TRUE(data.WrongWords().empty());

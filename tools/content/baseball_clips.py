@@ -99,7 +99,7 @@ head = {
 }
 
 # ---- hand: the bat on the shoulder, swung out, held out, pulled back, and the hit
-SHOULDER, OUT = 72, 4
+SHOULDER, OUT = 40, 4
 hand_rest = {("", "rotation.z"): T("", "rotation.z", [(0, SHOULDER)])}
 L = 2.4
 shoulder = clip(L, [T("", "rotation.z", [(0, SHOULDER), (1.2, SHOULDER + 3), (L, SHOULDER)])], hand_rest, loop=True,

@@ -125,7 +125,7 @@ void Ball2D::FlyAway() {
   if (!body) return;
   body->SetVelocity(glm::vec2(0.0f));
   body->SetGravityScale(FlyAwayGravityScale);
-  body->AddForce(NextForceForCorrectBall() * body->Mass());
+  body->AddForce(NextForceForCorrectBall() * FlyAwayForceScale * body->Mass());
   body->SetAngularVelocity(HitSpin);
 }
 

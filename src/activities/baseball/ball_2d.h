@@ -33,6 +33,9 @@ class Ball2D : public engine::Component, public engine::TriggerListener2D {
   static constexpr float FallDownGravityScale = 0.3f;
   static constexpr float FlyAwayGravityScale = 0.03f;
   static constexpr double FlyAwayShrinkSeconds = 1.2;
+  // The right-ball forces are strengthened so that the hit ball is seen to rise into the field
+  // before it has shrunk away (at their own strength it drifts less than its own size).
+  static constexpr float FlyAwayForceScale = 4.0f;
   // The spin a hit gives, degrees per second.
   static constexpr float HitSpin = 240.0f;
   // How far beyond the screen's edges (world units) a ball counts as gone.
@@ -70,7 +73,7 @@ class Ball2D : public engine::Component, public engine::TriggerListener2D {
   // Which of the right-ball forces the last hit took, shared by every ball for the whole run.
   static int ForceForCorrectBallIndex() { return _forceForCorrectBallIndex; }
   static void ResetForceForCorrectBallIndex() { _forceForCorrectBallIndex = -1; }
-  // The next right-ball force, in turn (unit mass).
+  // The next right-ball force, in turn (unit mass, before FlyAwayForceScale).
   static glm::vec2 NextForceForCorrectBall();
 
   void OnTriggerEnter2D(engine::BoxCollider2D& other) override;

@@ -167,7 +167,7 @@ TEST(BaseballBall, RightBallsTakeTheFourForcesInTurnAcrossBallsAndRounds) {
     f.Steps(1);
     f.ball->FlyAway();
     f.Steps(1);
-    const glm::vec2 expected = forces[static_cast<size_t>(i % 4)] * kStep;
+    const glm::vec2 expected = forces[static_cast<size_t>(i % 4)] * Ball2D::FlyAwayForceScale * kStep;
     EXPECT_NEAR(body->Velocity().x, expected.x, 1e-3f) << "ball " << i;
     EXPECT_EQ(Ball2D::ForceForCorrectBallIndex(), i % 4);
     // Shrinking away it is gone after 1.2 s.

@@ -170,6 +170,19 @@ TEST(BaseballTasksManagers, AnExerciseWithNothingToAskRefusesToStart) {
   EXPECT_GE(log.Errors().size(), 4u);
 }
 
+TEST(BaseballTasksManagers, TheExercisesKeepTheStarRowAndStoreNothing) {
+  OrbistoBaseballTasksManager letters;
+  OrbistoBaseballNumbersTasksManager numbers;
+  OrbistoBaseballWordsTasksManager words;
+  for (RewardablePageTasksManager* m : std::vector<RewardablePageTasksManager*>{&letters, &numbers, &words}) {
+    EXPECT_TRUE(m->NeedShowProgressBar());
+    EXPECT_TRUE(m->NeedTrackProgress());
+    EXPECT_TRUE(m->CanShowAchievement());
+    m->SavePassedLevelsCount(3);
+    EXPECT_EQ(m->GetPassedLevelsCount(), 0);
+  }
+}
+
 TEST(BaseballTasksManagers, TheManagersAreRegisteredByName) {
   RegisterBaseballTasksManagers();
   EXPECT_TRUE(std::dynamic_pointer_cast<BaseballTasksManager>(TasksManagerBase::Create("BaseballTasksManager")));

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <unistd.h>
 #include <filesystem>
@@ -263,7 +264,9 @@ TEST_F(BaseballPageGameTest, LeavingMidSwingOrMidRequestAndComingBackGoesOnWithT
   double at = 0.0;
   std::string wordAtLeaving[2], wordOnReturn[2];
   bool walkedOnReturn = false, touchesOnReturn[2] = {false, false}, shoulderOnReturn = false;
-  int levels = 0, hitsAtReturn = 0;
+  int levels = 0;
+  double repeatedAt = -1.0;
+  std::string repeatedWord;
   ASSERT_EQ(Run(110.0,
                 [&](engine::Scene& scene) {
                   OpenWhenReady(scene);
@@ -314,8 +317,13 @@ TEST_F(BaseballPageGameTest, LeavingMidSwingOrMidRequestAndComingBackGoesOnWithT
                     case 5:
                       if (!OnPage()) break;
                       arrived(1);
-                      if (hitsAtReturn == 0) hitsAtReturn = static_cast<int>(Lines(" hit").size()) + 1;
                       HoldBat();
+                      if (repeatedAt < 0.0 && page->RepeatButtonActive()) {
+                        // The repeat button, once: its click was subscribed on each of three arrivals.
+                        page->RepeatButton->Owner()->GetComponent<UIButtonSimpleBase>()->HandleUsersAction();
+                        repeatedAt = t;
+                        repeatedWord = page->TasksManager->GetRightWord();
+                      }
                       break;
                   }
                 }),
@@ -334,9 +342,13 @@ TEST_F(BaseballPageGameTest, LeavingMidSwingOrMidRequestAndComingBackGoesOnWithT
   const double back = Lines("page Baseball Page OnNavigatedTo").back().time;
   const auto hits = Lines(" hit");
   EXPECT_TRUE(std::any_of(hits.begin(), hits.end(), [&](const TraceLine& l) { return l.time > back; }));
-  // Every arrival says the request again, for the same word each time it comes back.
-  const auto asks = Lines("baseball asks for");
-  EXPECT_GE(asks.size(), 3u);
+  // Every arrival says the request again.
+  EXPECT_GE(Lines("baseball asks for").size(), 3u);
+  // The repeat button says the word once, at once.
+  ASSERT_GT(repeatedAt, 0.0);
+  int said = 0;
+  for (const auto& l : Lines("sound word_" + repeatedWord)) said += std::abs(l.time - repeatedAt) < 0.02;
+  EXPECT_EQ(said, 1) << "the repeat button's click ran " << said << " times";
 }
 
 TEST_F(BaseballPageGameTest, APitchCrossesTheSwingAndReachesTheOutLineOnEveryScreenShape) {

@@ -61,20 +61,15 @@ RewardsGaragePage::~RewardsGaragePage() = default;
 
 void RewardsGaragePage::OnCreate() {
   PageBase::OnCreate();
-  engine::Handle<RewardsGaragePage> self(this);
 
-  if (UIButtonLockable* reset = ResetButton.Get()) {
-    _subscriptions.emplace_back(reset, reset->Click += [self](engine::Component*) {
-      if (self) self->ShowPopUp();
-    });
-  }
+  if (UIButtonLockable* reset = ResetButton.Get()) Connect(reset->Click, [this](engine::Component*) { ShowPopUp(); });
 
   if (::TapHandHint* hand = TapHintHand.Get()) {
+    // The hint goes with the page (OnDestroy), so it never calls a destroyed page.
     _repeatButtonPlayHint = std::make_unique<RepeatHint>(
-        hand->Owner(), TimeSpan::FromSeconds(3), TimeSpan::FromSeconds(5), 3, [self]() {
-          RewardsGaragePage* page = self.Get();
-          ::TapHandHint* tap = page ? page->TapHintHand.Get() : nullptr;
-          engine::SceneObject* button = page ? page->GoSelectToysButton.Get() : nullptr;
+        hand->Owner(), TimeSpan::FromSeconds(3), TimeSpan::FromSeconds(5), 3, [this]() {
+          ::TapHandHint* tap = TapHintHand.Get();
+          engine::SceneObject* button = GoSelectToysButton.Get();
           if (tap && button) {
             tap->Init(glm::vec2(0.5f), WorldXY(button), TimeSpan::FromSeconds(1), false);
             tap->Play();
@@ -90,38 +85,30 @@ void RewardsGaragePage::OnCreate() {
   timer->IsLooped = false;
   timer->StopOnDisable = false;
   timer->DestroyOnDisable = false;
-  timer->Tick += [self](engine::Component*) {
-    if (self) self->PlayRoomHint(self->_roomHintTarget);
-  };
+  Connect(timer->Tick, [this](engine::Component*) { PlayRoomHint(_roomHintTarget); });
   _goToRoomHintTimer = timer;
 
   if (::PointerManipulationReporter* reporter = PointerManipulationReporter.Get()) {
-    _reporter = reporter;
-    _reporterToken = reporter->Manipulated += [self](engine::Component*, const std::vector<Pointer>& pointers) {
-      if (self) self->OnManipulated(pointers);
-    };
+    Connect(reporter->Manipulated,
+            [this](engine::Component*, const std::vector<Pointer>& pointers) { OnManipulated(pointers); });
   }
   if (UIButtonSimple* edge = GoToGaragePartButton.Get()) {
-    _subscriptions.emplace_back(edge, edge->Click += [self](engine::Component*) {
-      if (!self) return;
-      self->StopGoToRoomHint();
-      self->AnimateToGarage(0.0f);
+    Connect(edge->Click, [this](engine::Component*) {
+      StopGoToRoomHint();
+      AnimateToGarage(0.0f);
     });
   }
   if (UIButtonSimple* edge = GoToBackyardPartButton.Get()) {
-    _subscriptions.emplace_back(edge, edge->Click += [self](engine::Component*) {
-      if (!self) return;
-      self->StopGoToRoomHint();
-      self->AnimateToBackjard(0.0f);
+    Connect(edge->Click, [this](engine::Component*) {
+      StopGoToRoomHint();
+      AnimateToBackjard(0.0f);
     });
   }
   // The play button works on every visit, also before the first intro of a run: a visit from the
   // workshop hides the home button, so a dead play button would leave only the back key.
   if (engine::SceneObject* play = GoSelectToysButton.Get()) {
     if (auto* button = play->GetComponent<UIButtonSimpleBase>()) {
-      _subscriptions.emplace_back(button, button->Click += [self](engine::Component*) {
-        if (self) self->OnPlayButtonClick();
-      });
+      Connect(button->Click, [this](engine::Component*) { OnPlayButtonClick(); });
       _playClickAttached = true;
     } else {
       engine::LogError("RewardsGaragePage: the play button has no button component");
@@ -130,11 +117,6 @@ void RewardsGaragePage::OnCreate() {
 }
 
 void RewardsGaragePage::OnDestroy() {
-  for (auto& [source, token] : _subscriptions) {
-    if (auto* button = dynamic_cast<UIButtonSimpleBase*>(source.Get())) button->Click.Remove(token);
-  }
-  _subscriptions.clear();
-  if (::PointerManipulationReporter* reporter = _reporter.Get()) reporter->Manipulated.Remove(_reporterToken);
   _repeatButtonPlayHint.reset();
   PageBase::OnDestroy();
 }
@@ -332,12 +314,10 @@ void RewardsGaragePage::AnimateToRoom(float targetX, std::function<void()> callb
   };
   auto* board = Owner()->AddComponent<Storyboard>();
   board->Children.push_back(pan);
-  engine::Handle<RewardsGaragePage> self(this);
-  board->Completed += [self, callback = std::move(callback)](engine::Component*) {
-    if (!self) return;
-    self->_isRoomNavigationRun = false;
+  Connect(board->Completed, [this, callback = std::move(callback)](engine::Component*) {
+    _isRoomNavigationRun = false;
     if (callback) callback();
-  };
+  });
   _storyboard = board;
   board->Begin();
 }
@@ -637,7 +617,6 @@ void RewardsGaragePage::ShowPopUp() {
   popUp->SetMessage(ResetQuestion);
   popUp->SetOkButtonLable("Yes");
   popUp->SetCancelButtonLable("No");
-  engine::Handle<RewardsGaragePage> self(this);
   auto bind = [](engine::SceneObject* button, std::function<void()> action) {
     if (!button) return;
     if (auto* simple = button->GetComponent<UIButtonSimpleBase>()) {
@@ -647,9 +626,9 @@ void RewardsGaragePage::ShowPopUp() {
   auto goBack = [] {
     if (auto& controller = EntryPointBase::NavigationController) controller->GoBack();
   };
-  bind(popUp->OkButton.Get(), [self] {
-    if (self) self->OnResetConfirmed();
-  });
+  if (engine::SceneObject* ok = popUp->OkButton.Get())
+    if (auto* simple = ok->GetComponent<UIButtonSimpleBase>())
+      Connect(simple->Click, [this](engine::Component*) { OnResetConfirmed(); });
   bind(popUp->CancelButton.Get(), goBack);
   bind(popUp->CrossCancel.Get(), goBack);
 }

@@ -164,7 +164,4 @@ class RewardsGaragePage : public PageBase {
   // Counts the visits; callbacks of one visit ignore the next.
   uint64_t _visit = 0;
   uint64_t _completedVisit = 0;
-  std::vector<std::pair<engine::Handle<engine::Component>, engine::EventToken>> _subscriptions;
-  engine::Handle<::PointerManipulationReporter> _reporter;
-  engine::EventToken _reporterToken = 0;
 };

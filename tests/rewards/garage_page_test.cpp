@@ -724,6 +724,30 @@ TEST_F(GarageTest, ResetNeedsTheHoldAndYesThenLeavesAFirstLaunchState) {
   EXPECT_EQ(Stack(), (std::vector<std::string>{"Main", "SelectToy"}));
 }
 
+// ---- the page's handlers go with it
+
+TEST_F(GarageTest, DestroyedPageLeavesNoHandlerOnItsButtonsTouchesOrTimer) {
+  Build({"a", "c"});
+  Go(gameMenu);
+  Go(garage);  // just looking: the room hint is timed
+  PointerManipulationReporter* touches = garage->PointerManipulationReporter.Get();
+  ASSERT_NE(touches, nullptr);
+  const size_t edge = toBackyard->Click.Count();
+  const size_t resetHandlers = reset->Click.Count();
+  const size_t touchHandlers = touches->Manipulated.Count();
+  scene.Destroy(garage);
+  EXPECT_EQ(toBackyard->Click.Count(), edge - 1);
+  EXPECT_EQ(reset->Click.Count(), resetHandlers - 1);
+  EXPECT_EQ(touches->Manipulated.Count(), touchHandlers - 1);
+  // The hint timer lives on the page's object and still ticks; the page's handler does not run.
+  RunFor(RewardsGaragePage::RoomHintDelaySeconds + 0.2);
+  EXPECT_EQ(Plays("Hint_roomBackyard"), 0u);
+  Tap(toBackyard->Owner());
+  Swipe(glm::vec2(0.3f, 0.5f) * glm::vec2(W, H), glm::vec2(0.7f, 0.5f) * glm::vec2(W, H));
+  RunFor(RewardsGaragePage::PanSeconds + 0.1);
+  EXPECT_FLOAT_EQ(LayoutX(), 0.0f) << "no pan without the page";
+}
+
 TEST_F(GarageTest, ResetButtonHiddenOnAFreshEmptyGarageGreyAfterAReset) {
   Build({});
   Go(gameMenu);

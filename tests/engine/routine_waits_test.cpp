@@ -150,4 +150,33 @@ TEST_F(SoundEndedTest, ANullOrSilentSourceResumesOnTheNextFrame) {
   EXPECT_EQ(scene.Routines().Count(), 0u);
 }
 
+using SignalTest = WaitsFixture;
+
+TEST_F(SignalTest, ResumesTheFrameAfterItsCallbackAndACallbackAfterAStopIsHarmless) {
+  Signal done;
+  std::function<void()> callback = done.Callback();
+  Await(done.Wait(), nullptr);
+  Frames(3);
+  EXPECT_FALSE(resumedAt);
+  callback();
+  EXPECT_TRUE(done.Fired());
+  Frames(1);
+  EXPECT_EQ(resumedAt, std::optional<uint64_t>(4));
+
+  // The routine and its Signal are gone before the callback runs.
+  resumedAt.reset();
+  std::function<void()> late;
+  {
+    Signal never;
+    late = never.Callback();
+    Await(never.Wait(), nullptr);
+  }
+  scene.Destroy(host);
+  Frames(1);
+  late();
+  Frames(2);
+  EXPECT_FALSE(resumedAt);
+  EXPECT_EQ(scene.Routines().Count(), 0u);
+}
+
 }  // namespace

@@ -12,6 +12,7 @@
 #include "app/ui_button_simple.h"
 #include "engine/anim/animator.h"
 #include "engine/log.h"
+#include "engine/routine_waits.h"
 #include "engine/scene.h"
 #include "engine/scene_object.h"
 #include "engine/screen.h"
@@ -192,20 +193,9 @@ void RewardsGaragePage::OnNavigatedToCompleted() {
       PlayIntro();
       break;
     case Mode::NewToyAppearingMode: {
-      // On the page: a child who leaves first takes the presentation along.
-      StopPresentTimer();
-      auto* timer = Owner()->AddComponent<DispatcherTimer>();
-      timer->Interval = TimeSpan::FromSeconds(NewToySeconds);
-      timer->IsLooped = false;
-      timer->DestroyOnDisable = true;
-      engine::Handle<RewardsGaragePage> self(this);
-      const uint64_t visit = _visit;
-      timer->Tick += [self, visit](engine::Component* sender) {
-        sender->GetScene()->Destroy(sender);
-        if (self && self->SameVisit(visit)) self->PresentNewToy();
-      };
-      timer->Begin();
-      _presentTimer = timer;
+      // A child who leaves first takes the presentation along (OnNavigatedFrom).
+      StopSequence();
+      _sequence = StartRoutine(PresentNewToy());
       if (GarageToy* spot = GarageToy::FindById(Toys, _newToyId)) {
         if (IsUnder(spot->Owner(), Backjard.Get())) AnimateToBackjard(NewToyPanDelaySeconds);
         else AnimateToGarage(NewToyPanDelaySeconds);
@@ -234,17 +224,15 @@ void RewardsGaragePage::OnNavigatedFrom() {
   if (Storyboard* board = _storyboard.Get()) GetScene()->Destroy(board);
   _storyboard.Reset();
   _isRoomNavigationRun = false;
-  StopPresentTimer();
-  if (_moveOnRoutine != 0) StopRoutine(_moveOnRoutine);
-  _moveOnRoutine = 0;
+  StopSequence();
   if (_repeatButtonPlayHint) _repeatButtonPlayHint->Stop();
   if (DispatcherTimer* timer = _goToRoomHintTimer.Get()) timer->Stop();
   if (::TapHandHint* hand = TapHintHand.Get()) hand->Stop();
 }
 
-void RewardsGaragePage::StopPresentTimer() {
-  if (DispatcherTimer* timer = _presentTimer.Get()) GetScene()->Destroy(timer);
-  _presentTimer.Reset();
+void RewardsGaragePage::StopSequence() {
+  if (_sequence != 0) StopRoutine(_sequence);
+  _sequence = 0;
 }
 
 // ---- rooms
@@ -431,26 +419,24 @@ void RewardsGaragePage::GoToAndTrim(PageBase* page) {
 
 void RewardsGaragePage::PlayIntro() {
   if (GarageGusto* gusto = Gusto.Get()) gusto->Wave();
-  RewardsDataManager& rewards = RewardsDataManager::Instance();
-  if (_moveOnRoutine != 0) StopRoutine(_moveOnRoutine);
-  _moveOnRoutine = 0;
+  StopSequence();
+  _sequence = StartRoutine(Introduce());
+}
+
+engine::Routine RewardsGaragePage::Introduce() {
   MediaPlayer* player = Player();
-  if (!_playVoiceIntro || rewards.IsGarageFull() || !player) {
-    _moveOnRoutine = StartRoutine(TryMoveOn(MoveOnSeconds));
-    return;
+  if (!_playVoiceIntro || RewardsDataManager::Instance().IsGarageFull() || !player) {
+    co_await TryMoveOn(MoveOnSeconds);
+    co_return;
   }
-  engine::Handle<RewardsGaragePage> self(this);
-  const uint64_t visit = _visit;
-  player->DeferredSoundPlay(IntroVoice, IntroVoiceDelayMilliseconds, [self, visit]() {
-    if (!self || !self->SameVisit(visit)) return;
-    self->_playVoiceIntro = false;
-    self->_moveOnRoutine = self->StartRoutine(self->TryMoveOn(0.0f));
-  });
+  player->DeferredSoundPlay(IntroVoice, IntroVoiceDelayMilliseconds);
+  co_await player->SoundEnded(IntroVoice);
+  _playVoiceIntro = false;
+  co_await TryMoveOn(0.0f);
 }
 
 engine::Routine RewardsGaragePage::TryMoveOn(float delaySeconds) {
   co_await engine::WaitSeconds(delaySeconds);
-  _moveOnRoutine = 0;
   if (RewardsDataManager::Instance().IsGarageEmpty()) {
     GoToAndTrim(_nextPage.Get());
     co_return;
@@ -462,51 +448,37 @@ engine::Routine RewardsGaragePage::TryMoveOn(float delaySeconds) {
 
 // ---- the new toy
 
-void RewardsGaragePage::PresentNewToy() {
-  _presentTimer.Reset();
+engine::Routine RewardsGaragePage::PresentNewToy() {
+  co_await engine::WaitSeconds(NewToySeconds);
   GarageToy* spot = _newToyObject.Get();
   if (!spot && !_newToyId.empty()) spot = GarageToy::FindById(Toys, _newToyId);
-  if (!spot) {
-    // Nothing to present (no id, or no spot for it): the child still gets the way on.
-    AfterNewToyPresented();
-    return;
+  // Without a spot (no id, or none for it) the child still gets the way on.
+  if (spot) {
+    engine::Signal presented;
+    spot->PresentAsNew(presented.Callback());
+    co_await presented.Wait();
   }
-  engine::Handle<RewardsGaragePage> self(this);
-  const uint64_t visit = _visit;
-  spot->PresentAsNew([self, visit]() {
-    if (self && self->SameVisit(visit)) self->AfterNewToyPresented();
-  });
-}
-
-void RewardsGaragePage::AfterNewToyPresented() {
   _newToyId.clear();
   _newToyObject.Reset();
   ShowResetButtonIfNeed(true);
-  engine::Handle<RewardsGaragePage> self(this);
-  const uint64_t visit = _visit;
-  auto then = [self, visit]() {
-    if (self && self->SameVisit(visit)) self->ShowPlayButtonAndRoomHint();
-  };
-  GarageGusto* gusto = Gusto.Get();
-  if (RewardsDataManager::Instance().IsGarageFull()) {
-    if (!_sayAboutGarageFull) {
-      ShowPlayButtonAndRoomHint();
-      return;
-    }
-    _sayAboutGarageFull = false;
-    MediaPlayer* player = Player();
-    auto thumbs = [self, visit, then]() {
-      if (!self || !self->SameVisit(visit)) return;
-      if (GarageGusto* g = self->Gusto.Get()) g->ThumbsUp(2, then);
-      else then();
-    };
-    if (player) player->PlaySound(AssembledAllVoice, thumbs);
-    else thumbs();
-    return;
+  const bool full = RewardsDataManager::Instance().IsGarageFull();
+  if (full && !_sayAboutGarageFull) {
+    ShowPlayButtonAndRoomHint();
+    co_return;
   }
-  _sayAboutGarageFull = true;
-  if (gusto) gusto->ThumbsUp(1, then);
-  else then();
+  _sayAboutGarageFull = !full;
+  if (full) {
+    if (MediaPlayer* player = Player()) {
+      player->PlaySound(AssembledAllVoice);
+      co_await player->SoundEnded(AssembledAllVoice);
+    }
+  }
+  if (GarageGusto* gusto = Gusto.Get()) {
+    engine::Signal thumbsDone;
+    gusto->ThumbsUp(full ? 2 : 1, thumbsDone.Callback());
+    co_await thumbsDone.Wait();
+  }
+  ShowPlayButtonAndRoomHint();
 }
 
 void RewardsGaragePage::ShowPlayButtonAndRoomHint() {

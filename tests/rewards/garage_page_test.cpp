@@ -499,6 +499,28 @@ TEST_F(GarageTest, IntroVoiceOnceThenLaterVisitsMoveOnAfterTheDelay) {
   EXPECT_EQ(Stack(), (std::vector<std::string>{"Main", "SelectToy"}));
 }
 
+TEST_F(GarageTest, LeavingDuringTheIntroVoiceTakesTheVisitsSequenceAlong) {
+  Build({});
+  EnterGarage(Mode::GustoPresentMode);
+  RunFor(RewardsGaragePage::MoveOnSeconds + IntroSeconds / 2);
+  ASSERT_GT(Plays("Intro_garage"), 0u) << "the voice is on";
+  Nav().GoBack();
+  RunFor(IntroSeconds + RewardsGaragePage::MoveOnSeconds);
+  EXPECT_EQ(Top(), main) << "the first visit does not move on after it was left";
+  EXPECT_EQ(Stack(), (std::vector<std::string>{"Main"}));
+
+  // The voice was cut short, so the next visit says it again and moves on once it ends.
+  rec->ClearRecords();
+  EnterGarage(Mode::GustoPresentMode);
+  const double arrived = Now();
+  RunFor(RewardsGaragePage::MoveOnSeconds + IntroSeconds - 0.1);
+  EXPECT_EQ(Top(), garage);
+  RunFor(0.4);
+  EXPECT_EQ(Top(), selectToy);
+  EXPECT_NEAR(StartOf("Intro_garage") - arrived, RewardsGaragePage::MoveOnSeconds, 0.05);
+  EXPECT_EQ(Stack(), (std::vector<std::string>{"Main", "SelectToy"}));
+}
+
 // ---- the new toy
 
 TEST_F(GarageTest, NewToyInTheBackyardOpensOnTheGaragePansAndFadesIn) {
@@ -555,6 +577,19 @@ TEST_F(GarageTest, LastToyPraisedOnceThenTwoThumbs) {
   RunFor(RewardsGaragePage::NewToySeconds + GarageToy::FadeSeconds + 2 * GarageToy::PulseSeconds + 0.2);
   EXPECT_EQ(Plays("Garage_AssembledAll"), 0u) << "said once per run";
   EXPECT_TRUE(bounce->Enabled()) << "straight to the play button";
+}
+
+TEST_F(GarageTest, LeavingDuringTheThumbsUpEndsThePresentation) {
+  Build({"a", "c"});
+  Go(workshop);
+  EnterGarage(Mode::NewToyAppearingMode, "c");
+  RunFor(RewardsGaragePage::NewToySeconds + GarageToy::FadeSeconds + 2 * GarageToy::PulseSeconds + 0.3);
+  ASSERT_EQ(Plays("Garage_thumbs_up1"), 1u);
+  Nav().GoBack();
+  RunFor(GarageGusto::ThumbsUpSeconds + RewardsGaragePage::RoomHintDelaySeconds + 0.5);
+  EXPECT_EQ(Top(), workshop);
+  EXPECT_FALSE(bounce->Enabled()) << "no play button for a visit that is over";
+  EXPECT_EQ(Plays("Hint_roomGarage"), 0u) << "nor its room hint";
 }
 
 struct NewToyFault {

@@ -27,7 +27,8 @@ inline Until StateReached(Animator* animator, std::string state, int layer = 0) 
   });
 }
 
-// Until the source is neither playing nor waiting for a scheduled start.
+// Until the source is neither playing nor waiting for a scheduled start; the backend tells (the
+// device's own clock with a real mixer).
 inline Until SoundEnded(AudioSource* source) {
   return Until([h = Handle<AudioSource>(source)] { return !h || (!h->IsPlaying() && h->ScheduledCount() == 0); });
 }

@@ -429,8 +429,10 @@ engine::Routine RewardsGaragePage::Introduce() {
     co_await TryMoveOn(MoveOnSeconds);
     co_return;
   }
-  player->DeferredSoundPlay(IntroVoice, IntroVoiceDelayMilliseconds);
-  co_await player->SoundEnded(IntroVoice);
+  // The player's completion follows game time (the clip's length), as the scripts of the game do.
+  engine::Signal said;
+  player->DeferredSoundPlay(IntroVoice, IntroVoiceDelayMilliseconds, said.Callback());
+  co_await said.Wait();
   _playVoiceIntro = false;
   co_await TryMoveOn(0.0f);
 }
@@ -469,8 +471,9 @@ engine::Routine RewardsGaragePage::PresentNewToy() {
   _sayAboutGarageFull = !full;
   if (full) {
     if (MediaPlayer* player = Player()) {
-      player->PlaySound(AssembledAllVoice);
-      co_await player->SoundEnded(AssembledAllVoice);
+      engine::Signal said;
+      player->PlaySound(AssembledAllVoice, said.Callback());
+      co_await said.Wait();
     }
   }
   if (GarageGusto* gusto = Gusto.Get()) {

@@ -89,12 +89,6 @@ class StripManager : public engine::Component {
   void OnDestroy() override;
 
  private:
-  struct Connection {
-    engine::Handle<StripItemBase> item;
-    engine::EventToken drag = 0;
-    engine::EventToken press = 0;
-  };
-
   void OnItemDrag(const StripItemBase::DragEventArgs& args);
   void OnItemPress(const StripItemBase::PressEventArgs& args);
   void BorderCheck();
@@ -119,5 +113,6 @@ class StripManager : public engine::Component {
   engine::Handle<engine::Rigidbody2D> _cashedBody;
   std::deque<float> _deltaPositions;
   float _borderSlowCoefficient = 1.0f;
-  std::vector<Connection> _connections;
+  // The items' drags and presses, made anew at each redraw.
+  std::vector<engine::Connection> _connections;
 };

@@ -500,6 +500,28 @@ TEST_F(GarageTest, IntroVoiceOnceThenLaterVisitsMoveOnAfterTheDelay) {
   EXPECT_EQ(Stack(), (std::vector<std::string>{"Main", "SelectToy"}));
 }
 
+TEST_F(GarageTest, LeavingDuringTheIntroVoiceTakesTheVisitsSequenceAlong) {
+  Build({});
+  EnterGarage(Mode::GustoPresentMode);
+  RunFor(RewardsGaragePage::MoveOnSeconds + IntroSeconds / 2);
+  ASSERT_GT(Plays("Intro_garage"), 0u) << "the voice is on";
+  Nav().GoBack();
+  RunFor(IntroSeconds + RewardsGaragePage::MoveOnSeconds);
+  EXPECT_EQ(Top(), main) << "the first visit does not move on after it was left";
+  EXPECT_EQ(Stack(), (std::vector<std::string>{"Main"}));
+
+  // The voice was cut short, so the next visit says it again and moves on once it ends.
+  rec->ClearRecords();
+  EnterGarage(Mode::GustoPresentMode);
+  const double arrived = Now();
+  RunFor(RewardsGaragePage::MoveOnSeconds + IntroSeconds - 0.1);
+  EXPECT_EQ(Top(), garage);
+  RunFor(0.4);
+  EXPECT_EQ(Top(), selectToy);
+  EXPECT_NEAR(StartOf("Intro_garage") - arrived, RewardsGaragePage::MoveOnSeconds, 0.05);
+  EXPECT_EQ(Stack(), (std::vector<std::string>{"Main", "SelectToy"}));
+}
+
 // ---- the new toy
 
 TEST_F(GarageTest, NewToyInTheBackyardOpensOnTheGaragePansAndFadesIn) {
@@ -556,6 +578,19 @@ TEST_F(GarageTest, LastToyPraisedOnceThenTwoThumbs) {
   RunFor(RewardsGaragePage::NewToySeconds + GarageToy::FadeSeconds + 2 * GarageToy::PulseSeconds + 0.2);
   EXPECT_EQ(Plays("Garage_AssembledAll"), 0u) << "said once per run";
   EXPECT_TRUE(bounce->Enabled()) << "straight to the play button";
+}
+
+TEST_F(GarageTest, LeavingDuringTheThumbsUpEndsThePresentation) {
+  Build({"a", "c"});
+  Go(workshop);
+  EnterGarage(Mode::NewToyAppearingMode, "c");
+  RunFor(RewardsGaragePage::NewToySeconds + GarageToy::FadeSeconds + 2 * GarageToy::PulseSeconds + 0.3);
+  ASSERT_EQ(Plays("Garage_thumbs_up1"), 1u);
+  Nav().GoBack();
+  RunFor(GarageGusto::ThumbsUpSeconds + RewardsGaragePage::RoomHintDelaySeconds + 0.5);
+  EXPECT_EQ(Top(), workshop);
+  EXPECT_FALSE(bounce->Enabled()) << "no play button for a visit that is over";
+  EXPECT_EQ(Plays("Hint_roomGarage"), 0u) << "nor its room hint";
 }
 
 struct NewToyFault {
@@ -723,6 +758,30 @@ TEST_F(GarageTest, ResetNeedsTheHoldAndYesThenLeavesAFirstLaunchState) {
   Tap(play);
   RunFor(0.5);
   EXPECT_EQ(Stack(), (std::vector<std::string>{"Main", "SelectToy"}));
+}
+
+// ---- the page's handlers go with it
+
+TEST_F(GarageTest, DestroyedPageLeavesNoHandlerOnItsButtonsTouchesOrTimer) {
+  Build({"a", "c"});
+  Go(gameMenu);
+  Go(garage);  // just looking: the room hint is timed
+  PointerManipulationReporter* touches = garage->PointerManipulationReporter.Get();
+  ASSERT_NE(touches, nullptr);
+  const size_t edge = toBackyard->Click.Count();
+  const size_t resetHandlers = reset->Click.Count();
+  const size_t touchHandlers = touches->Manipulated.Count();
+  scene.Destroy(garage);
+  EXPECT_EQ(toBackyard->Click.Count(), edge - 1);
+  EXPECT_EQ(reset->Click.Count(), resetHandlers - 1);
+  EXPECT_EQ(touches->Manipulated.Count(), touchHandlers - 1);
+  // The hint timer lives on the page's object and still ticks; the page's handler does not run.
+  RunFor(RewardsGaragePage::RoomHintDelaySeconds + 0.2);
+  EXPECT_EQ(Plays("Hint_roomBackyard"), 0u);
+  Tap(toBackyard->Owner());
+  Swipe(glm::vec2(0.3f, 0.5f) * glm::vec2(W, H), glm::vec2(0.7f, 0.5f) * glm::vec2(W, H));
+  RunFor(RewardsGaragePage::PanSeconds + 0.1);
+  EXPECT_FLOAT_EQ(LayoutX(), 0.0f) << "no pan without the page";
 }
 
 TEST_F(GarageTest, ResetButtonHiddenOnAFreshEmptyGarageGreyAfterAReset) {

@@ -324,9 +324,8 @@ void Cube3D::SetTouchEnabled(bool enabled) {
 
 void Cube3D::OnPress(bool pressed) {
   if (pressed) {
-    _held = true;
-    if (const engine::TouchInfo* touch = engine::TouchDispatcher::CurrentTouch())
-      _lastPositionOfCubeTouch = glm::vec3(touch->position, 0.0f);
+    const engine::TouchInfo* touch = engine::TouchDispatcher::CurrentTouch();
+    BeginDragAt(touch ? touch->position : glm::vec2(_lastPositionOfCubeTouch));
     return;
   }
   _held = false;
@@ -336,6 +335,11 @@ void Cube3D::OnPress(bool pressed) {
     return;
   }
   RotateToNearestFace();
+}
+
+void Cube3D::BeginDragAt(glm::vec2 pointer) {
+  _held = true;
+  _lastPositionOfCubeTouch = glm::vec3(pointer, 0.0f);
 }
 
 void Cube3D::OnDrag(glm::vec2) {

@@ -108,6 +108,8 @@ class Cube3D : public engine::Component, public engine::TouchListener {
   void OnPress(bool pressed) override;
   void OnDrag(glm::vec2 delta) override;
   void OnClick() override;
+  // A finger went down on the cube here (screen pixels).
+  void BeginDragAt(glm::vec2 pointer);
   // A drag step from the remembered pointer position to `pointer` (screen pixels).
   void DragTo(glm::vec2 pointer);
 

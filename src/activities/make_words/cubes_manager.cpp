@@ -1,6 +1,7 @@
 #include "activities/make_words/cubes_manager.h"
 
 #include <cmath>
+#include <memory>
 
 #include "activities/make_words/cube3d.h"
 #include "activities/make_words/make_words_services.h"
@@ -75,6 +76,13 @@ void CubesManager::AttachCubes(engine::Widget* cubesParent, int countUnknownLett
   }
 }
 
+bool CubesManager::StillPulsing(const Cube3D* cube) const {
+  // By the list, not the pointer: a cube destroyed meanwhile is not read.
+  for (const auto& handle : _cubes3D)
+    if (handle.Get() == cube) return cube->IsPulsing();
+  return false;
+}
+
 int CubesManager::IndexOf(const Cube3D& cube) const {
   for (size_t i = 0; i < _cubes3D.size(); ++i)
     if (_cubes3D[i].Get() == &cube) return static_cast<int>(i);
@@ -141,13 +149,17 @@ engine::Routine CubesManager::AnimateSolvedTask(std::function<void()> onComplete
     if (media && letter.size() == 1)
       media->DeferredSoundPlay(SoundName::SharedSoundsPrefix + letter, LetterSoundDelayMs, false);
     cube->SetScaleAnimation(1);
-    co_await engine::Until([handle] { return !handle || !handle->IsPulsing(); });
+    Cube3D* pulsing = handle.Get();
+    co_await engine::Until([this, pulsing] { return !StillPulsing(pulsing); });
   }
   _lastPraise = std::string(SoundName::ComplementsPrefix) + std::to_string(engine::Random::Range(1, ComplementsCount + 1));
   if (media) {
-    media->PlaySoundsLine(TimeSpan::Zero(), {SoundName::SharedWordsPrefix + _word, _lastPraise});
-    co_await media->SoundEnded(SoundName::SharedWordsPrefix + _word);
-    co_await media->SoundEnded(_lastPraise);
+    // Only plain captures in the waits: the compiler we build with destroys a closure inside
+    // co_await twice. The line dies with the page's media (Clear), before this manager.
+    const int said = _finalesSaid;
+    media->PlaySoundsLine(TimeSpan::Zero(), [this] { _finalesSaid += 1; },
+                          {SoundName::SharedWordsPrefix + _word, _lastPraise});
+    co_await engine::Until([this, said] { return _finalesSaid != said; });
   }
   if (onCompleteAnimation) onCompleteAnimation();
 }

@@ -67,6 +67,7 @@ class CubesManager {
 
  private:
   int IndexOf(const Cube3D& cube) const;
+  bool StillPulsing(const Cube3D* cube) const;
 
   engine::TemplateRef _cube3DTemplate;
   std::vector<engine::Handle<Cube3D>> _cubes3D;
@@ -75,4 +76,5 @@ class CubesManager {
   int _cubesCount = 0;
   std::string _word;
   std::string _lastPraise;
+  int _finalesSaid = 0;
 };

@@ -213,8 +213,17 @@ void MakeWordsPage::OnNavigatedFrom() {
 
 engine::Routine MakeWordsPage::Introduction() {
   if (MediaPlayer* media = MakeWordsServices::Media) {
-    media->DeferredSoundPlay(SoundName::MakeWordsIntro, Milliseconds(IntroductionDelaySeconds), true);
-    co_await media->SoundEnded(SoundName::MakeWordsIntro);
+    // Timed by the clip's length, as every voice of the game is, not by the audio device.
+    // (The wait holds only `this`: a closure with an owning capture inside co_await is destroyed
+    // twice by the compiler we build with.)
+    const int said = _introductionsSaid;
+    engine::Handle<MakeWordsPage> self(this);
+    media->DeferredSoundPlay(SoundName::MakeWordsIntro, Milliseconds(IntroductionDelaySeconds),
+                             [self] {
+                               if (self) self->_introductionsSaid += 1;
+                             },
+                             true);
+    co_await engine::Until([this, said] { return _introductionsSaid != said; });
   }
   BlockAllTouches(false);
   SayCurrentWord(WordAfterIntroductionSeconds);

@@ -155,5 +155,6 @@ class MakeWordsPage : public RewardablePageBase {
   bool _judging = false;
   bool _touchesBlocked = false;
   int _finales = 0;
+  int _introductionsSaid = 0;
   glm::ivec2 _laidOutFor{0, 0};
 };

@@ -187,7 +187,7 @@ class Build {
         } else if (it->is_string() && LayerByName(it->get<std::string>()) >= 0) {
           o->SetLayer(LayerByName(it->get<std::string>()));
         } else {
-          Error(pointer + "/layer", std::string("expected int or layer name, got ") + JsonKindName(*it));
+          Error(pointer + "/layer", std::string("expected int, got ") + JsonKindName(*it));
         }
       }
       glm::vec3 v;

@@ -15,11 +15,11 @@
 #include "rewards/common/rewards_data_manager.h"
 #include "storage/options_provider.h"
 
-std::shared_ptr<::MediaPlayer> Application::MediaPlayer;
-std::shared_ptr<OptionsProvider> Application::AppOptions;
-bool Application::IsDebugMode = false;
-Application::MediaPlayerFactoryFn Application::MediaPlayerFactory;
-std::shared_ptr<engine::Preferences> Application::PreferencesStore;
+std::shared_ptr<::MediaPlayer>& Application::MediaPlayer = FrameworkServices::Instance().MediaPlayer;
+std::shared_ptr<OptionsProvider>& Application::AppOptions = FrameworkServices::Instance().AppOptions;
+bool& Application::IsDebugMode = FrameworkServices::Instance().IsDebugMode;
+Application::MediaPlayerFactoryFn& Application::MediaPlayerFactory = FrameworkServices::Instance().MediaPlayerFactory;
+std::shared_ptr<engine::Preferences>& Application::PreferencesStore = FrameworkServices::Instance().PreferencesStore;
 
 void Application::OnCreate() {
   // The registry and the options come before the framework step, which counts the launch in them.

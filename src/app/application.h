@@ -19,8 +19,7 @@ class OptionsProvider;
 
 class Application : public ApplicationBase {
  public:
-  using MediaPlayerFactoryFn = std::function<std::shared_ptr<::MediaPlayer>(
-      engine::SceneObject* root, const std::string& voicesPath, const std::string& effectsPath)>;
+  using MediaPlayerFactoryFn = FrameworkServices::MediaPlayerFactoryFn;
 
   // Name the preferences folder in the user's data folder.
   static constexpr const char* OrganisationName = "ReadWithGusto";
@@ -31,14 +30,14 @@ class Application : public ApplicationBase {
   const char* TypeName() const override { return "Application"; }
 
   // ---- registry
-  static std::shared_ptr<::MediaPlayer> MediaPlayer;
-  static std::shared_ptr<OptionsProvider> AppOptions;
-  static bool IsDebugMode;
+  static std::shared_ptr<::MediaPlayer>& MediaPlayer;
+  static std::shared_ptr<OptionsProvider>& AppOptions;
+  static bool& IsDebugMode;
   // Builds the media player at its point of start-up; unset, there is none.
-  static MediaPlayerFactoryFn MediaPlayerFactory;
+  static MediaPlayerFactoryFn& MediaPlayerFactory;
   // The preferences store behind the options; opened in the user's data folder when the host
   // set none.
-  static std::shared_ptr<engine::Preferences> PreferencesStore;
+  static std::shared_ptr<engine::Preferences>& PreferencesStore;
 
   // ---- settings
   std::vector<engine::Handle<engine::ParticleSystem>> RealFireworks;

@@ -1,5 +1,8 @@
 #include "app/entry_point_base.h"
 
+#include <limits>
+
+
 #include "app/navigation_control.h"
 #include "app/navigation_controller_base.h"
 #include "app/news_notify.h"
@@ -12,13 +15,15 @@
 #include "storage/options_provider_base.h"
 #include "ui_kit/scene_object_extendet_methods.h"
 
-engine::Handle<EntryPointBase> EntryPointBase::Current;
-std::shared_ptr<OptionsProviderBase> EntryPointBase::Options;
-std::shared_ptr<ResourcesLoaderBase> EntryPointBase::ResourcesLoader;
-std::shared_ptr<NavigationControllerBase> EntryPointBase::NavigationController;
-engine::Handle<engine::SceneObject> EntryPointBase::Loading;
-EntryPointBase::LoadPage EntryPointBase::NavigateToLoadingType = EntryPointBase::LoadPage::LoadingPage;
-EntryPointBase::ResourcesLoaderFactoryFn EntryPointBase::ResourcesLoaderFactory;
+engine::Handle<EntryPointBase>& EntryPointBase::Current = FrameworkServices::Instance().Current;
+std::shared_ptr<OptionsProviderBase>& EntryPointBase::Options = FrameworkServices::Instance().Options;
+std::shared_ptr<ResourcesLoaderBase>& EntryPointBase::ResourcesLoader = FrameworkServices::Instance().ResourcesLoader;
+std::shared_ptr<NavigationControllerBase>& EntryPointBase::NavigationController =
+    FrameworkServices::Instance().NavigationController;
+engine::Handle<engine::SceneObject>& EntryPointBase::Loading = FrameworkServices::Instance().Loading;
+EntryPointBase::LoadPage& EntryPointBase::NavigateToLoadingType = FrameworkServices::Instance().NavigateToLoadingType;
+EntryPointBase::ResourcesLoaderFactoryFn& EntryPointBase::ResourcesLoaderFactory =
+    FrameworkServices::Instance().ResourcesLoaderFactory;
 
 namespace {
 constexpr int TargetFrameRate = 60;
@@ -35,7 +40,9 @@ void EntryPointBase::OnCreate() {
   scene->SetTargetFrameRate(TargetFrameRate);
 
   if (Options) {
-    Options->SetLaunchCount(Options->LaunchCount() + 1);
+    // A count at its largest stays there: one more would wrap around.
+    const int launches = Options->LaunchCount();
+    Options->SetLaunchCount(launches < std::numeric_limits<int>::max() ? launches + 1 : launches);
   } else {
     engine::LogError("EntryPointBase: no options store, the launch is not counted");
   }

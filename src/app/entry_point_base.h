@@ -3,6 +3,7 @@
 // application-wide services, hides every page, shows the splash screen and keeps the registry
 // through which everything else reaches those services. The registry is filled once during
 // start-up and never cleared (a new entry point replaces it).
+#include "app/framework_services.h"
 #include "app/load_page.h"
 #include <functional>
 #include <memory>
@@ -26,27 +27,27 @@ class UIButtonLockableBase;
 
 class EntryPointBase : public engine::Component {
  public:
-  // Stored and compared as integers.
-  enum class ResourcesLoadType : int { Default = 0, Bytes = 1, StreamingAssets = 2 };
+  using ResourcesLoadType = ::ResourcesLoadType;
   using LoadPage = ::LoadPage;
   enum class GoBackType : int { DefaultType = 0, ChildrenButtonBackType = 1, NavigateToType = 2 };
 
-  using ResourcesLoaderFactoryFn = std::function<std::shared_ptr<ResourcesLoaderBase>(ResourcesLoadType)>;
+  using ResourcesLoaderFactoryFn = FrameworkServices::ResourcesLoaderFactoryFn;
 
   const char* TypeName() const override { return "EntryPointBase"; }
 
-  // ---- registry
-  static engine::Handle<EntryPointBase> Current;
-  static std::shared_ptr<OptionsProviderBase> Options;
-  static std::shared_ptr<ResourcesLoaderBase> ResourcesLoader;
-  static std::shared_ptr<NavigationControllerBase> NavigationController;
+  // ---- registry (kept in the framework's services)
+  static FrameworkServices& Services() { return FrameworkServices::Instance(); }
+  static engine::Handle<EntryPointBase>& Current;
+  static std::shared_ptr<OptionsProviderBase>& Options;
+  static std::shared_ptr<ResourcesLoaderBase>& ResourcesLoader;
+  static std::shared_ptr<NavigationControllerBase>& NavigationController;
   // The loading page instance, named "Loading Page".
-  static engine::Handle<engine::SceneObject> Loading;
+  static engine::Handle<engine::SceneObject>& Loading;
   // The load type of the last forward navigation; nothing reads it.
-  static LoadPage NavigateToLoadingType;
+  static LoadPage& NavigateToLoadingType;
   // Builds the resource loader of a load type; unset (or returning null), the registry keeps no
   // loader and start-up goes on without one.
-  static ResourcesLoaderFactoryFn ResourcesLoaderFactory;
+  static ResourcesLoaderFactoryFn& ResourcesLoaderFactory;
 
   // ---- settings (set on the component in the scene)
   // The news file lives at NewsUrl/BuildName/ShortName/NewsJsonFile; without NewsUrl nothing is

@@ -9,8 +9,8 @@
 #include "timing/storyboard.h"
 
 TimeSpan NavigationController::NavigationAnimationDuration = TimeSpan::FromMilliseconds(300);
-engine::Handle<PageBase> NavigationController::_nextPage;
-engine::Handle<PageBase> NavigationController::_currentPage;
+engine::Handle<PageBase>& NavigationController::_nextPage = FrameworkServices::Instance().NextPage;
+engine::Handle<PageBase>& NavigationController::_currentPage = FrameworkServices::Instance().CurrentPage;
 
 namespace {
 void DestroyObject(engine::SceneObject* object) {

@@ -20,8 +20,8 @@ class NavigationController : public NavigationControllerBase {
 
   static TimeSpan NavigationAnimationDuration;
   // The two pages of the transition under way (or of the last one).
-  static engine::Handle<PageBase> _nextPage;
-  static engine::Handle<PageBase> _currentPage;
+  static engine::Handle<PageBase>& _nextPage;
+  static engine::Handle<PageBase>& _currentPage;
 
   // Puts the start page alone on the stack, activates it and calls its OnNavigatedTo.
   explicit NavigationController(PageBase* startPageLink);

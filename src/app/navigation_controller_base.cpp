@@ -4,8 +4,8 @@
 #include "engine/log.h"
 #include "engine/scene.h"
 
-std::vector<engine::Handle<IPageBaseLink>> NavigationControllerBase::Pages;
-int NavigationControllerBase::CurrentPageIndex = 0;
+std::vector<engine::Handle<IPageBaseLink>>& NavigationControllerBase::Pages = FrameworkServices::Instance().Pages;
+int& NavigationControllerBase::CurrentPageIndex = FrameworkServices::Instance().CurrentPageIndex;
 
 void NavigationControllerBase::NavitageTo(IPageBaseLink* nextPage) { NavitageTo(nextPage, PageArgs(), DefaultLoadType()); }
 

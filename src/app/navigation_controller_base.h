@@ -15,8 +15,8 @@ class NavigationControllerBase {
  public:
   using LoadPage = EntryPointBase::LoadPage;
 
-  static std::vector<engine::Handle<IPageBaseLink>> Pages;
-  static int CurrentPageIndex;
+  static std::vector<engine::Handle<IPageBaseLink>>& Pages;
+  static int& CurrentPageIndex;
 
   explicit NavigationControllerBase(IPageBaseLink* startPageLink) : _startPageLink(startPageLink) {}
   virtual ~NavigationControllerBase() = default;

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-std::shared_ptr<OptionsProviderBase> NotifyBase::Options;
+std::shared_ptr<OptionsProviderBase>& NotifyBase::Options = FrameworkServices::Instance().NotifyOptions;
 
 void NotifyManager::Add(std::shared_ptr<NotifyBase> notify, int priority, int status) {
   if (!notify) return;

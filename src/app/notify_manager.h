@@ -4,12 +4,14 @@
 #include <memory>
 #include <vector>
 
+#include "app/framework_services.h"
+
 class OptionsProviderBase;
 
 class NotifyBase {
  public:
   // The options store, set by the entry point at start-up.
-  static std::shared_ptr<OptionsProviderBase> Options;
+  static std::shared_ptr<OptionsProviderBase>& Options;
   virtual ~NotifyBase() = default;
 };
 

@@ -4,6 +4,7 @@
 // be held at a time, and only one banner exists; the statics below are that rule.
 #include <glm/glm.hpp>
 
+#include "app/framework_services.h"
 #include "app/ui_button_simple_base.h"
 #include "app/ui_child_lock_banner_base.h"
 #include "engine/handle.h"
@@ -47,11 +48,11 @@ class UIButtonLockableBase : public UIButtonSimpleBase {
   // Lets go of the lock and the banner, each only if this button holds it.
   void ReleaseOwnLock();
 
-  static inline engine::Handle<UIChildLockBannerBase> _currentBanner;
-  static inline engine::Handle<engine::SceneObject> _ownerOfBanner;
-  static inline engine::Handle<engine::SceneObject> _pressedButton;
+  static inline engine::Handle<UIChildLockBannerBase>& _currentBanner = FrameworkServices::Instance().CurrentBanner;
+  static inline engine::Handle<engine::SceneObject>& _ownerOfBanner = FrameworkServices::Instance().OwnerOfBanner;
+  static inline engine::Handle<engine::SceneObject>& _pressedButton = FrameworkServices::Instance().PressedButton;
   // The template the current banner was made from.
-  static inline engine::TemplateRef _currentBannerTemplate;
+  static inline engine::TemplateRef& _currentBannerTemplate = FrameworkServices::Instance().CurrentBannerTemplate;
 
  private:
   void OnUnlockTick();

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "app/framework_services.h"
 #include "engine/log.h"
 
 #if defined(__ANDROID__)
@@ -148,10 +149,7 @@ int EditorNativePlugin::FreeSpace() {
 
 // ---- factory
 
-std::unique_ptr<INativePlugin>& NativePluginFactory::curentNativePlugin() {
-  static std::unique_ptr<INativePlugin> plugin;
-  return plugin;
-}
+std::unique_ptr<INativePlugin>& NativePluginFactory::curentNativePlugin() { return FrameworkServices::Instance().NativePlugin; }
 
 std::unique_ptr<INativePlugin> NativePluginFactory::SelectRuntimePlatform() {
 #if defined(__ANDROID__)

@@ -1,5 +1,6 @@
 #include "resources/resources_loader_base.h"
 
+#include "app/framework_services.h"
 #include "engine/log.h"
 #include "engine/resources.h"
 #include "resources/resources_loader_bytes.h"
@@ -7,10 +8,7 @@
 #include "resources/resources_loader_streaming_assets.h"
 
 namespace {
-std::shared_ptr<ResourcesLoaderBase>& Registered() {
-  static std::shared_ptr<ResourcesLoaderBase> loader;
-  return loader;
-}
+std::shared_ptr<ResourcesLoaderBase>& Registered() { return FrameworkServices::Instance().CurrentResourcesLoader; }
 }  // namespace
 
 std::shared_ptr<ResourcesLoaderBase> ResourcesLoaderBase::Create(int loadType) {

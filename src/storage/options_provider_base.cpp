@@ -77,8 +77,23 @@ bool OptionsProviderBase::ContainsPref(const std::string& propertyName) const {
 
 OptionValue OptionsProviderBase::GetValueOrDefault(const std::string& propertyName,
                                                    const OptionValue& defaultValue) const {
-  if (!ContainsPref(propertyName)) return defaultValue;
-  auto typeName = _preferences->TryGetString(TypeKey(propertyName));
+  const bool hasValue = _preferences->HasKey(PropKey(propertyName));
+  const bool hasType = _preferences->HasKey(TypeKey(propertyName));
+  if (!hasValue && !hasType) return defaultValue;
+  if (!hasValue) {
+    engine::LogError("OptionsProviderBase::GetValueOrDefault: " + propertyName + " has a type but no value; using the default");
+    return defaultValue;
+  }
+  std::optional<std::string> typeName;
+  if (hasType) {
+    typeName = _preferences->TryGetString(TypeKey(propertyName));
+  } else {
+    // A value whose type entry was lost is still the child's: read it as the type asked for.
+    if (std::holds_alternative<std::monostate>(defaultValue)) typeName = StringTypeName;
+    else typeName = TypeNameOf(defaultValue);
+    engine::LogError("OptionsProviderBase::GetValueOrDefault: the type entry of " + propertyName +
+                     " is missing; reading it as " + *typeName);
+  }
   if (!typeName) {
     engine::LogError("OptionsProviderBase::GetValueOrDefault: the type entry of " + propertyName +
                      " is not a string; using the default");

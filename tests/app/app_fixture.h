@@ -124,24 +124,8 @@ class FakeRenderer : public engine::SceneSystem {
   engine::Scene& _scene;
 };
 
-inline void ResetRegistry() {
-  EntryPointBase::NavigationController.reset();
-  EntryPointBase::Current.Reset();
-  EntryPointBase::Options.reset();
-  EntryPointBase::ResourcesLoader.reset();
-  EntryPointBase::Loading.Reset();
-  EntryPointBase::NavigateToLoadingType = EntryPointBase::LoadPage::LoadingPage;
-  EntryPointBase::ResourcesLoaderFactory = nullptr;
-  Application::MediaPlayer.reset();
-  Application::AppOptions.reset();
-  Application::MediaPlayerFactory = nullptr;
-  Application::IsDebugMode = false;
-  NotifyBase::Options.reset();
-  NavigationControllerBase::Pages.clear();
-  NavigationControllerBase::CurrentPageIndex = 0;
-  NavigationController::_nextPage.Reset();
-  NavigationController::_currentPage.Reset();
-}
+// Every shared service back to a fresh process's state.
+inline void ResetRegistry() { FrameworkServices::Instance().Reset(); }
 
 // A temporary preferences file per test.
 class TempPreferences {
@@ -174,7 +158,6 @@ class AppTest : public ::testing::Test {
   }
   ~AppTest() override {
     ResetRegistry();
-    Application::PreferencesStore.reset();
     engine::Screen::SetSize(_savedW, _savedH);
   }
 

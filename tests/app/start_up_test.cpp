@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -135,6 +136,13 @@ TEST_F(StartUpTest, EveryLaunchIsCounted) {
   Relaunch();
   Build();
   EXPECT_EQ(Application::AppOptions->LaunchCount(), 2);
+}
+
+TEST_F(StartUpTest, ALaunchCountAtItsLargestStaysThere) {
+  OptionsProvider(*Application::PreferencesStore).SetLaunchCount(std::numeric_limits<int>::max());
+  Build();
+  Frame();
+  EXPECT_EQ(Application::AppOptions->LaunchCount(), std::numeric_limits<int>::max());
 }
 
 struct QualityCase {

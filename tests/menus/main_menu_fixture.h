@@ -98,7 +98,6 @@ class MainMenuTest : public gametest::GameTouchFixture {
   ~MainMenuTest() override {
     apptest::ResetRegistry();
     ChildLockDefaults::SetChildLockTemplate({});
-    Application::PreferencesStore.reset();
     NativePluginFactory::SetNativePlugin(nullptr);
   }
 

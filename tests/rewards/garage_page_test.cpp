@@ -160,7 +160,6 @@ class GarageTest : public gametest::GameTouchFixture {
   ~GarageTest() override {
     apptest::ResetRegistry();
     ChildLockDefaults::SetChildLockTemplate({});
-    Application::PreferencesStore.reset();
     PopUpBase::AnimateOpenClose = true;
   }
 

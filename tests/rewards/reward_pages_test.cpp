@@ -72,7 +72,6 @@ class RewardPagesTest : public gametest::GameTouchFixture {
     DragAndDropObject::ClearDraggingObject();
     RewardsDataManager::Bind(nullptr, [](const std::string&) { return std::nullopt; });
     apptest::ResetRegistry();
-    Application::PreferencesStore.reset();
   }
 
   void AddVoice(const std::string& name) { rec->AddClip("Sounds/" + name, VoiceSeconds); }

@@ -236,13 +236,22 @@ TEST_F(OptionsTest, BooleansReadTrueOnlyForOne) {
   EXPECT_TRUE(options->BlueprintsPlayIntro());
 }
 
-TEST_F(OptionsTest, HalfAnOptionCountsAsAbsent) {
-  prefs->SetInt("LaunchCountValue", 9);  // no type entry
+TEST_F(OptionsTest, HalfAnOptionIsReadForWhatItHoldsWithALogLine) {
+  prefs->SetInt("LaunchCountValue", 9);  // no type entry: the value is still the child's
+  prefs->SetString("GarageValue", "{\"ids\":[\"3\"]}");
   prefs->SetString("CurrentTimeToCrumbleType", "Int");  // no value entry
-  Raw("CurrentWordIndexName", 4, "");  // an empty type name
   engine::LogCapture log;
-  EXPECT_EQ(options->LaunchCount(), 0);
+  EXPECT_EQ(options->LaunchCount(), 9);
+  EXPECT_EQ(options->RewardsGarageList(), std::optional<std::string>("{\"ids\":[\"3\"]}"));
+  EXPECT_TRUE(log.Contains("the type entry of LaunchCount is missing; reading it as Int"));
+  EXPECT_TRUE(log.Contains("the type entry of Garage is missing"));
   EXPECT_EQ(options->CurrentTimeToCrumble(), 25);
+  EXPECT_TRUE(log.Contains("CurrentTimeToCrumble has a type but no value"));
+}
+
+TEST_F(OptionsTest, AnEmptyTypeNameCountsAsAbsent) {
+  Raw("CurrentWordIndexName", 4, "");
+  engine::LogCapture log;
   EXPECT_EQ(options->LearnToBlend_CurrentWordIndex(), 0);
   EXPECT_TRUE(log.Lines().empty());
 }

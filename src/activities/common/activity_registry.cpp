@@ -20,10 +20,23 @@ bool ActivityRegistry::Add(ActivityRegistration registration) {
   }
   _activities.push_back(std::move(registration));
   const ActivityRegistration& added = _activities.back();
-  for (engine::TypeRegistry* types : _typesServed)
-    if (added.RegisterTypes) added.RegisterTypes(*types);
+  for (engine::TypeRegistry* types : _typesServed) Teach(added, *types);
   if (added.SetServices && _services != ActivityServices{}) added.SetServices(_services);
   return true;
+}
+
+bool ActivityRegistry::Remove(std::string_view pageType) {
+  auto it = std::find_if(_activities.begin(), _activities.end(),
+                         [&](const ActivityRegistration& a) { return a.PageType == pageType; });
+  if (it == _activities.end()) return false;
+  _activities.erase(it);
+  return true;
+}
+
+void ActivityRegistry::Teach(const ActivityRegistration& activity, engine::TypeRegistry& types) {
+  // A type registry refuses a type registered twice; an activity removed and added again (tests)
+  // must not teach it again.
+  if (activity.RegisterTypes && _taught.insert({activity.PageType, &types}).second) activity.RegisterTypes(types);
 }
 
 const ActivityRegistration* ActivityRegistry::Find(std::string_view pageType) const {
@@ -35,8 +48,7 @@ const ActivityRegistration* ActivityRegistry::Find(std::string_view pageType) co
 void ActivityRegistry::RegisterTypes(engine::TypeRegistry& types) {
   if (std::find(_typesServed.begin(), _typesServed.end(), &types) != _typesServed.end()) return;
   _typesServed.push_back(&types);
-  for (const ActivityRegistration& a : _activities)
-    if (a.RegisterTypes) a.RegisterTypes(types);
+  for (const ActivityRegistration& a : _activities) Teach(a, types);
 }
 
 void ActivityRegistry::SetServices(const ActivityServices& services) {
@@ -48,10 +60,4 @@ void ActivityRegistry::SetServices(const ActivityServices& services) {
 void ActivityRegistry::ClearServices(const ActivityServices& services) {
   if (_services != services) return;
   SetServices(ActivityServices{});
-}
-
-void ActivityRegistry::Clear() {
-  _activities.clear();
-  _typesServed.clear();
-  _services = {};
 }

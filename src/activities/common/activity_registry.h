@@ -5,6 +5,7 @@
 // relations, the content build, the services handed to the activities at start-up) reads it from
 // this registry, so a new activity changes no shared file.
 #include <functional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -57,11 +58,13 @@ class ActivityRegistry {
 
   // False, with a log line, for an empty or already registered page type: the first one stays.
   bool Add(ActivityRegistration registration);
+  // Takes an activity out again (tests); its types stay known to the type registries it taught.
+  bool Remove(std::string_view pageType);
   // Null for an unknown page type.
   const ActivityRegistration* Find(std::string_view pageType) const;
   const std::vector<ActivityRegistration>& All() const { return _activities; }
 
-  // Every activity's scene types; each registry of types is served once.
+  // Every activity's scene types; a type registry learns each activity's types once.
   void RegisterTypes(engine::TypeRegistry& types);
   // Hands the services to every activity and remembers them.
   void SetServices(const ActivityServices& services);
@@ -69,11 +72,10 @@ class ActivityRegistry {
   void ClearServices(const ActivityServices& services);
   const ActivityServices& Services() const { return _services; }
 
-  // Forgets every activity (tests that build a registry of their own).
-  void Clear();
-
  private:
+  void Teach(const ActivityRegistration& activity, engine::TypeRegistry& types);
   std::vector<ActivityRegistration> _activities;
   std::vector<engine::TypeRegistry*> _typesServed;
+  std::set<std::pair<std::string, const engine::TypeRegistry*>> _taught;
   ActivityServices _services;
 };

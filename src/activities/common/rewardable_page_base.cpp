@@ -214,6 +214,8 @@ engine::Routine RewardablePageBase::WaitAndShowAchievement() {
 }
 
 void RewardablePageBase::PressWinButton() {
+  // Once the hand-over has begun the page is on its way out: a second press has nothing to give.
+  if (!RewardPagesNavigation::IsSettledOn(this)) return;
   TryGiveRewardPiece();
   // TryGiveRewardPiece has given the part when the cycle was finished: never give a second one.
   if (!_needToShowAttachPiece && PieceId != NoPieceId) {

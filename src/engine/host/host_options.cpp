@@ -1,7 +1,9 @@
 #include "engine/host/host_options.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstdlib>
+#include <string>
 
 namespace engine {
 namespace {
@@ -12,10 +14,14 @@ bool ParseInt(const std::string& s, int& out) {
 }
 
 bool ParseDouble(const std::string& s, double& out) {
-  // from_chars for floating point is locale-independent, unlike strtod.
+  // from_chars for floating point is locale-independent, unlike strtod. It reads "nan" and "inf"
+  // too, which as times would make a run that never ends.
   auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
-  return ec == std::errc() && p == s.data() + s.size();
+  return ec == std::errc() && p == s.data() + s.size() && std::isfinite(out);
 }
+
+// Larger frames take seconds to draw and gigabytes to hold; no screen is larger.
+constexpr int MaxSide = 8192;
 
 }  // namespace
 
@@ -65,8 +71,8 @@ std::optional<HostOptions> ParseHostOptions(const std::vector<std::string>& args
       auto x = v.find('x');
       int w = 0, h = 0;
       if (x == std::string::npos || !ParseInt(v.substr(0, x), w) || !ParseInt(v.substr(x + 1), h) || w < 64 ||
-          h < 64 || w > 16384 || h > 16384)
-        return fail("--size: expected WxH between 64 and 16384, got '" + v + "'");
+          h < 64 || w > MaxSide || h > MaxSide)
+        return fail("--size: expected WxH between 64 and " + std::to_string(MaxSide) + ", got '" + v + "'");
       o.width = w;
       o.height = h;
     } else if (a == "--frames") {

@@ -7,6 +7,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <algorithm>
+#include <sys/stat.h>
 #include <filesystem>
 #include <limits>
 
@@ -120,18 +122,39 @@ std::string FolderOf(const std::string& path) {
   return parent.empty() ? std::string(".") : parent.string();
 }
 
-bool ReadWholeFile(const std::string& path, std::string& out, bool& missing) {
+// The store is small; anything far larger is not ours (or a device that never ends).
+constexpr off_t MaxFileBytes = 16 * 1024 * 1024;
+
+// False with why set when the file cannot be read whole: missing, not a regular file, too large or
+// an I/O error.
+bool ReadWholeFile(const std::string& path, std::string& out, bool& missing, std::string& why) {
   missing = false;
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0) {
+    missing = errno == ENOENT;
+    why = ErrnoText();
+    return false;
+  }
+  if (!S_ISREG(info.st_mode)) {
+    why = "not a regular file";
+    return false;
+  }
+  if (info.st_size > MaxFileBytes) {
+    why = "larger than " + std::to_string(MaxFileBytes) + " bytes";
+    return false;
+  }
   FILE* f = std::fopen(path.c_str(), "rb");
   if (!f) {
-    missing = errno == ENOENT;
+    why = ErrnoText();
     return false;
   }
   out.clear();
   char buffer[8192];
   size_t n;
-  while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) out.append(buffer, n);
+  while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0 && out.size() <= static_cast<size_t>(MaxFileBytes))
+    out.append(buffer, n);
   const bool ok = !std::ferror(f);
+  if (!ok) why = ErrnoText();
   std::fclose(f);
   return ok;
 }
@@ -217,62 +240,141 @@ std::string Preferences::Serialize() const {
     }
     entries.push_back(std::move(entry));
   }
+  // What a newer version wrote and this one cannot read goes back as it came, unless this version
+  // has since set the same key.
+  for (const std::string& raw : _keptEntries) {
+    Json entry = Json::parse(raw, nullptr, false);
+    if (entry.is_discarded()) continue;
+    if (entry.is_array() && !entry.empty()) {
+      auto key = DecodeText(entry[0]);
+      if (key && _values.count(*key)) continue;
+    }
+    entries.push_back(std::move(entry));
+  }
   Json doc;
   doc["format"] = FormatName;
-  doc["version"] = FormatVersion;
+  doc["version"] = std::max(FormatVersion, _fileVersion);
   doc["entries"] = std::move(entries);
   return doc.dump(1) + "\n";
 }
 
-std::optional<std::map<std::string, Preferences::Value>> Preferences::Parse(const std::string& text) {
+std::optional<Preferences::Document> Preferences::ParseDocument(const std::string& text) {
   const Json doc = Json::parse(text, nullptr, /*allow_exceptions=*/false);
   if (doc.is_discarded() || !doc.is_object()) return std::nullopt;
   if (!doc.contains("format") || doc["format"] != FormatName) return std::nullopt;
-  if (!doc.contains("version") || !doc["version"].is_number_integer() || doc["version"].get<int64_t>() > FormatVersion)
+  if (!doc.contains("version") || !doc["version"].is_number_integer() || doc["version"].get<int64_t>() < 1)
     return std::nullopt;
   if (!doc.contains("entries") || !doc["entries"].is_array()) return std::nullopt;
-  std::map<std::string, Value> values;
+  Document result;
+  const int64_t version = doc["version"].get<int64_t>();
+  result.version = version > std::numeric_limits<int>::max() ? std::numeric_limits<int>::max() : static_cast<int>(version);
+  const bool newer = result.version > FormatVersion;
+  size_t index = 0;
   for (const auto& entry : doc["entries"]) {
-    if (!entry.is_array() || entry.size() != 3 || !entry[1].is_string()) return std::nullopt;
+    const std::string where = "entry " + std::to_string(index++);
+    // One bad entry costs only itself; a newer version's entries this one cannot read are kept
+    // to be written back unchanged.
+    auto reject = [&](const std::string& why) {
+      if (newer) result.kept.push_back(entry.dump());
+      else result.problems.push_back(where + ": " + why);
+    };
+    if (!entry.is_array() || entry.size() != 3 || !entry[1].is_string()) {
+      reject("not a [key, kind, value] triple");
+      continue;
+    }
     auto key = DecodeText(entry[0]);
-    if (!key) return std::nullopt;
+    if (!key) {
+      reject("the key is neither text nor hex");
+      continue;
+    }
     const auto& kind = entry[1].get_ref<const std::string&>();
     const Json& v = entry[2];
     if (kind == "int") {
-      if (!v.is_number_integer()) return std::nullopt;
+      if (!v.is_number_integer()) {
+        reject("\"" + *key + "\" is not an integer");
+        continue;
+      }
       const auto i = v.get<int64_t>();
-      if (i < std::numeric_limits<int>::min() || i > std::numeric_limits<int>::max()) return std::nullopt;
-      values[*key] = static_cast<int>(i);
+      if (i < std::numeric_limits<int>::min() || i > std::numeric_limits<int>::max()) {
+        reject("\"" + *key + "\" is out of range");
+        continue;
+      }
+      result.values[*key] = static_cast<int>(i);
     } else if (kind == "float") {
       auto f = DecodeFloat(v);
-      if (!f) return std::nullopt;
-      values[*key] = *f;
+      if (!f) {
+        reject("\"" + *key + "\" is not a number");
+        continue;
+      }
+      result.values[*key] = *f;
     } else if (kind == "string") {
       auto s = DecodeText(v);
-      if (!s) return std::nullopt;
-      values[*key] = std::move(*s);
+      if (!s) {
+        reject("\"" + *key + "\" is neither text nor hex");
+        continue;
+      }
+      result.values[*key] = std::move(*s);
     } else {
-      return std::nullopt;
+      reject("\"" + *key + "\" has the unknown kind \"" + kind + "\"");
     }
   }
-  return values;
+  return result;
+}
+
+std::optional<std::map<std::string, Preferences::Value>> Preferences::Parse(const std::string& text) {
+  auto document = ParseDocument(text);
+  if (!document) return std::nullopt;
+  return std::move(document->values);
 }
 
 void Preferences::Load() {
   _values.clear();
-  std::string text;
-  bool missing = false;
-  if (!ReadWholeFile(_filePath, text, missing)) {
-    if (missing) return;  // a fresh install
-    SetAside("cannot be read: " + ErrnoText());
+  ClearStaleTemporaries();
+  std::error_code ec;
+  if (std::filesystem::is_directory(_filePath, ec)) {
+    // Nothing of ours can be in a folder: it only stands in the file's way.
+    SetAside("is a folder");
     return;
   }
-  auto values = Parse(text);
-  if (!values) {
+  std::string text;
+  bool missing = false;
+  std::string why;
+  if (!ReadWholeFile(_filePath, text, missing, why)) {
+    if (missing) return;  // a fresh install
+    // The file may hold everything the child did: never replace what could not be read.
+    _writeRefused = "'" + _filePath + "' could not be read (" + why + ")";
+    LogError("Preferences: " + _writeRefused + "; playing on without saving");
+    return;
+  }
+  auto document = ParseDocument(text);
+  if (!document) {
     SetAside("is not a valid preferences file");
     return;
   }
-  _values = std::move(*values);
+  for (const std::string& problem : document->problems)
+    LogError("Preferences: '" + _filePath + "' " + problem + "; that entry is dropped");
+  if (!document->kept.empty())
+    LogWarning("Preferences: '" + _filePath + "' was written by a newer version; " +
+               std::to_string(document->kept.size()) + " entries it alone understands are kept as they are");
+  _values = std::move(document->values);
+  _keptEntries = std::move(document->kept);
+  _fileVersion = document->version;
+}
+
+void Preferences::ClearStaleTemporaries() {
+  // A flush that died leaves its temporary file behind; each flush writes a new one.
+  const std::filesystem::path file(_filePath);
+  const std::string prefix = file.filename().string() + ".tmp";
+  std::error_code ec;
+  std::filesystem::directory_iterator it(FolderOf(_filePath), ec);
+  if (ec) return;
+  for (const auto& entry : it) {
+    const std::string name = entry.path().filename().string();
+    if (name.rfind(prefix, 0) != 0) continue;
+    std::error_code removeError;
+    std::filesystem::remove_all(entry.path(), removeError);
+    if (removeError) LogWarning("Preferences: cannot remove the leftover '" + entry.path().string() + "': " + removeError.message());
+  }
 }
 
 void Preferences::SetAside(const std::string& why) {
@@ -292,11 +394,22 @@ void Preferences::SetAside(const std::string& why) {
 }
 
 bool Preferences::Flush() {
+  if (!_writeRefused.empty()) {
+    LogWarning("Preferences::Flush: not saved: " + _writeRefused);
+    return false;
+  }
   const std::string text = Serialize();
-  const std::string temp = _filePath + ".tmp";
-  FILE* f = std::fopen(temp.c_str(), "wb");
+  // A name of its own for every flush: a leftover (a crashed flush, or anything else in the way)
+  // never blocks saving, and two writers never share one temporary file.
+  std::string temp = _filePath + ".tmpXXXXXX";
+  const int fd = ::mkstemp(temp.data());
+  FILE* f = fd < 0 ? nullptr : ::fdopen(fd, "wb");
   if (!f) {
-    LogError("Preferences::Flush: cannot create '" + temp + "': " + ErrnoText());
+    LogError("Preferences::Flush: cannot create a temporary file beside '" + _filePath + "': " + ErrnoText());
+    if (fd >= 0) {
+      ::close(fd);
+      std::remove(temp.c_str());
+    }
     return false;
   }
   bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();

@@ -5,13 +5,19 @@
 // holds either everything of the last completed flush or everything of the one before.
 //
 // Any key and string value round-trips, whatever bytes it holds: entries are JSON, and text that
-// is not valid UTF-8 is stored as hex. A file that cannot be read or parsed is moved aside
-// (".corrupt-N") with a log line and the store starts empty.
+// is not valid UTF-8 is stored as hex. Nothing that was stored is given up lightly:
+// - a bad entry is dropped with a log line, every good one kept;
+// - a file from a newer version is read for what this version understands, and the entries only
+//   that version understands are written back as they came (with its version number);
+// - a file that exists but cannot be read is left alone, and the store plays on without saving;
+// - only a file that was read and is not a preferences file at all is moved aside (".corrupt-N"),
+//   with a log line, and the store starts empty.
 #include <cstdint>
 #include <map>
 #include <optional>
 #include <string>
 #include <variant>
+#include <vector>
 
 namespace engine {
 
@@ -49,8 +55,10 @@ class Preferences {
   void DeleteAll() { _values.clear(); }
   size_t Count() const { return _values.size(); }
 
-  // Writes the store to its file atomically; false (with a log line) when it could not.
+  // Writes the store to its file atomically; false (with a log line) when it could not, or when
+  // the file found at open could not be read (it is never replaced then).
   bool Flush();
+  bool CanSave() const { return _writeRefused.empty(); }
 
   const std::string& FilePath() const { return _filePath; }
   // Where an unreadable file found at open was moved (empty when none was).
@@ -63,12 +71,26 @@ class Preferences {
   static std::optional<std::map<std::string, Value>> Parse(const std::string& text);
 
  private:
+  struct Document {
+    std::map<std::string, Value> values;
+    std::vector<std::string> kept;      // a newer version's entries, as JSON text
+    std::vector<std::string> problems;  // the entries dropped, and why
+    int version = 1;
+  };
+  // Nothing when the text is not a preferences file at all.
+  static std::optional<Document> ParseDocument(const std::string& text);
+
   void Load();
   void SetAside(const std::string& why);
+  void ClearStaleTemporaries();
 
   std::string _filePath;
   std::string _setAsidePath;
   std::map<std::string, Value> _values;
+  std::vector<std::string> _keptEntries;
+  int _fileVersion = 1;
+  // Why the file must not be written (empty: it may).
+  std::string _writeRefused;
 };
 
 }  // namespace engine

@@ -230,7 +230,18 @@ std::shared_ptr<Atlas> Atlas::Load(TextureCache& cache, const std::string& path)
     float svg[2] = {0, 0};
     if (!ReadVec(pack, "svgSize", 2, svg, file + ": pack")) return nullptr;
     options.svgSize = {static_cast<int>(svg[0]), static_cast<int>(svg[1])};
-    if (pack.contains("padding") && pack["padding"].is_number_integer()) options.padding = pack["padding"].get<int>();
+    if (pack.contains("padding")) {
+      // Pictures are a few hundred pixels: a wider gap is a mistake, and a huge one overflows
+      // the packer's sums.
+      constexpr int MaxPadding = 64;
+      const json& padding = pack["padding"];
+      if (!padding.is_number_integer() || padding.get<int64_t>() < 0 || padding.get<int64_t>() > MaxPadding) {
+        LogError("Atlas::Load: '" + file + "': pack.padding must be a whole number from 0 to " +
+                 std::to_string(MaxPadding) + ", got " + padding.dump());
+        return nullptr;
+      }
+      options.padding = padding.get<int>();
+    }
     std::vector<Picture> pictures;
     if (pack.contains("folder") && pack["folder"].is_string())
       pictures = FolderPictures(cache, (dir / pack["folder"].get<std::string>()).string());

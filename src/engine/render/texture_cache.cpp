@@ -2,7 +2,11 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
+#include <cstring>
 #include <filesystem>
+#include <optional>
+#include <utility>
 
 #include <SDL_image.h>
 
@@ -22,9 +26,35 @@ bool IsPictureExtension(const std::string& ext) {
   const std::string e = Lower(ext);
   return std::any_of(std::begin(known), std::end(known), [&](const char* k) { return e == k; });
 }
+
+// No picture of the game is larger; a header that claims more (a damaged or hostile file) would
+// make the decoder ask for gigabytes.
+constexpr uint32_t MaxPictureSide = 8192;
+
+// The width and height a PNG file's header claims; nothing when it is not a PNG.
+std::optional<std::pair<uint32_t, uint32_t>> PngSize(const std::string& file) {
+  unsigned char header[24];
+  SDL_RWops* rw = SDL_RWFromFile(file.c_str(), "rb");
+  if (!rw) return std::nullopt;
+  const size_t read = SDL_RWread(rw, header, 1, sizeof header);
+  SDL_RWclose(rw);
+  static const unsigned char signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  if (read != sizeof header || std::memcmp(header, signature, 8) != 0 || std::memcmp(header + 12, "IHDR", 4) != 0)
+    return std::nullopt;
+  auto big = [&](int at) {
+    return (uint32_t{header[at]} << 24) | (uint32_t{header[at + 1]} << 16) | (uint32_t{header[at + 2]} << 8) |
+           uint32_t{header[at + 3]};
+  };
+  return std::make_pair(big(16), big(20));
+}
 }  // namespace
 
 SurfacePtr DecodePicture(const std::string& file, glm::ivec2 svgSize) {
+  if (auto size = PngSize(file); size && (size->first > MaxPictureSide || size->second > MaxPictureSide)) {
+    IMG_SetError("its header claims %ux%u pixels, more than %u a side; not decoded", size->first, size->second,
+                 MaxPictureSide);
+    return nullptr;
+  }
   if (Lower(fs::path(file).extension().string()) == ".svg") {
     SDL_RWops* rw = SDL_RWFromFile(file.c_str(), "rb");
     if (!rw) return nullptr;

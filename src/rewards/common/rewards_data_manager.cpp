@@ -11,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/framework_services.h"
 #include "engine/log.h"
 #include "engine/resources.h"
 #include "storage/options_provider.h"
@@ -143,36 +144,24 @@ std::shared_ptr<RewardModel> ReadToy(const json& element, size_t index, Problem*
 
 // ---- the singleton
 
-namespace {
-struct Binding {
-  OptionsProvider* options = nullptr;
-  RewardsDataManager::TextLoader loader;
-  std::unique_ptr<RewardsDataManager> instance;
-};
-Binding& TheBinding() {
-  static Binding binding;
-  return binding;
-}
-}  // namespace
-
 RewardsDataManager& RewardsDataManager::Instance() {
-  Binding& b = TheBinding();
-  if (!b.instance) {
-    TextLoader loader = b.loader;
+  FrameworkServices& s = FrameworkServices::Instance();
+  if (!s.Rewards) {
+    TextLoader loader = s.RewardsLoader;
     if (!loader) {
       const char* dir = std::getenv("GAME_RESOURCES_DIR");
       loader = ResourcesTextLoader(dir && *dir ? dir : "resources");
     }
-    b.instance = std::make_unique<RewardsDataManager>(b.options, std::move(loader));
+    s.Rewards = std::make_unique<RewardsDataManager>(s.RewardsOptions, std::move(loader));
   }
-  return *b.instance;
+  return *s.Rewards;
 }
 
 void RewardsDataManager::Bind(OptionsProvider* options, TextLoader loader) {
-  Binding& b = TheBinding();
-  b.instance.reset();
-  b.options = options;
-  b.loader = std::move(loader);
+  FrameworkServices& s = FrameworkServices::Instance();
+  s.Rewards.reset();
+  s.RewardsOptions = options;
+  s.RewardsLoader = std::move(loader);
 }
 
 RewardsDataManager::TextLoader RewardsDataManager::ResourcesTextLoader(std::string resourcesDir) {

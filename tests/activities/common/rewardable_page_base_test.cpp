@@ -420,8 +420,12 @@ TEST_F(RewardablePageTest, WinGivesOnePartPerPress) {
     activity->SetPassedLevelsCountForTest(c.levelsBefore);
     engine::LogCapture log;
     activity->PressWinButton();
+    // A second press while the page slides away (a child's double tap) gives and opens nothing.
+    Frame();
+    activity->PressWinButton();
     ASSERT_TRUE(RunUntil([&] { return !Nav().IsNavigationRunning(); }));
     EXPECT_FALSE(log.Contains("Current reward is null")) << "a second part was given";
+    EXPECT_TRUE(log.Errors().empty()) << log.Errors().front();
     if (c.completes) {
       EXPECT_EQ(Rewards().CurrentReward(), nullptr);
       EXPECT_EQ(Rewards().Garage().size(), 1u);

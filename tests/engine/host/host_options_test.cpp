@@ -33,6 +33,10 @@ TEST(HostOptions, RejectsBadInputNamingTheOption) {
       {{"--screenshot", "x.png"}, "--screenshot"}, {{"--screenshot", "2:"}, "--screenshot"},
       {{"--scene", "../etc"}, "--scene"}, {{"--bogus"}, "--bogus"},
       {{"--script"}, "--script"},
+      // A time that is not a number, or infinite, would make a run that never ends.
+      {{"--seconds", "nan"}, "--seconds"}, {{"--seconds", "inf"}, "--seconds"},
+      {{"--quit-after-script", "nan"}, "--quit-after-script"}, {{"--screenshot", "nan:x.png"}, "--screenshot"},
+      {{"--size", "16384x16384"}, "--size"},
   };
   for (const auto& c : cases) {
     std::string err;

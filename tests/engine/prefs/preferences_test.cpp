@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "engine/log.h"
@@ -196,43 +197,126 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(CorruptCase{"Empty", ""}, CorruptCase{"Garbage", "\x01\x02 not json"},
                       CorruptCase{"CutOff", ValidFileText().substr(0, ValidFileText().size() / 2)},
                       CorruptCase{"OtherJson", "{\"level\": 3}"}, CorruptCase{"JsonArray", "[1, 2, 3]"},
-                      CorruptCase{"NewerVersion", "{\"format\":\"preferences\",\"version\":99,\"entries\":[]}"},
-                      CorruptCase{"BadEntry", "{\"format\":\"preferences\",\"version\":1,\"entries\":[[\"a\",\"int\"]]}"},
-                      CorruptCase{"UnknownKind",
-                                  "{\"format\":\"preferences\",\"version\":1,\"entries\":[[\"a\",\"bool\",true]]}"},
-                      CorruptCase{"IntOutOfRange",
-                                  "{\"format\":\"preferences\",\"version\":1,\"entries\":[[\"a\",\"int\",4294967296]]}"},
-                      CorruptCase{"FloatAsText",
-                                  "{\"format\":\"preferences\",\"version\":1,\"entries\":[[\"a\",\"float\",\"1.5\"]]}"},
-                      CorruptCase{"BadHex",
-                                  "{\"format\":\"preferences\",\"version\":1,\"entries\":[[{\"hex\":\"zz\"},\"int\",1]]}"}),
+                      CorruptCase{"NoEntries", "{\"format\":\"preferences\",\"version\":1}"},
+                      CorruptCase{"VersionZero", "{\"format\":\"preferences\",\"version\":0,\"entries\":[]}"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A file of this version with one bad entry among good ones: the bad entry goes, with a log line
+// naming it, and everything else stays.
+struct DamagedEntryCase {
+  const char* name;
+  std::string entry;  // the JSON of the bad entry, between two good ones
+};
+
+class DamagedEntries : public PreferencesTest, public ::testing::WithParamInterface<DamagedEntryCase> {};
+
+TEST_P(DamagedEntries, CostOnlyThemselves) {
+  fs::create_directories(folder);
+  WriteFile(file, "{\"format\":\"preferences\",\"version\":1,\"entries\":[[\"GarageValue\",\"string\",\"{\\\"ids\\\":[\\\"3\\\"]}\"]," +
+                      GetParam().entry + ",[\"LaunchCount\",\"int\",7]]}");
+  engine::LogCapture log;
+  Preferences p = Open();
+  EXPECT_EQ(p.GetString("GarageValue"), "{\"ids\":[\"3\"]}");
+  EXPECT_EQ(p.GetInt("LaunchCount"), 7);
+  EXPECT_EQ(p.Count(), 2u);
+  EXPECT_TRUE(p.SetAsidePath().empty());
+  EXPECT_TRUE(log.Contains("entry 1")) << (log.Lines().empty() ? "" : log.Lines()[0]);
+  // The next save writes what was kept, and nothing of the bad entry.
+  ASSERT_TRUE(p.Flush());
+  EXPECT_EQ(Open().Count(), 2u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Entries, DamagedEntries,
+    ::testing::Values(DamagedEntryCase{"MissingValue", "[\"a\",\"int\"]"}, DamagedEntryCase{"NotATriple", "42"},
+                      DamagedEntryCase{"UnknownKind", "[\"a\",\"bool\",true]"},
+                      DamagedEntryCase{"NumberAsText", "[\"a\",\"int\",\"3\"]"},
+                      DamagedEntryCase{"NumericKey", "[5,\"int\",1]"},
+                      DamagedEntryCase{"IntOutOfRange", "[\"a\",\"int\",4294967296]"},
+                      DamagedEntryCase{"FloatAsText", "[\"a\",\"float\",\"1.5\"]"},
+                      DamagedEntryCase{"BadHexKey", "[{\"hex\":\"zz\"},\"int\",1]"},
+                      DamagedEntryCase{"BadHexValue", "[\"a\",\"string\",{\"hex\":\"0\"}]"}),
+    [](const auto& param) { return std::string(param.param.name); });
+
+TEST_F(PreferencesTest, ANewerVersionsFileIsReadForWhatItUnderstandsAndWrittenBackWhole) {
+  fs::create_directories(folder);
+  const std::string newer =
+      "{\"format\":\"preferences\",\"version\":7,\"entries\":[[\"LaunchCount\",\"int\",4],"
+      "[\"Theme\",\"colour\",\"#00ff00\"],[\"Music\",\"bool\",true],[\"Name\",\"string\",\"Mia\"]]}";
+  WriteFile(file, newer);
+  engine::LogCapture log;
+  Preferences p = Open();
+  EXPECT_TRUE(p.SetAsidePath().empty());
+  EXPECT_TRUE(log.Errors().empty());
+  EXPECT_EQ(p.GetInt("LaunchCount"), 4);
+  EXPECT_EQ(p.GetString("Name"), "Mia");
+  EXPECT_EQ(p.Count(), 2u);
+  // This version sets one of the keys it does not understand: its own value wins, the other
+  // unknown entry goes back as it came, and the file keeps the newer version number.
+  p.SetInt("LaunchCount", 5);
+  p.SetString("Music", "on");
+  ASSERT_TRUE(p.Flush());
+  const std::string written = ReadFile(file);
+  EXPECT_NE(written.find("\"version\": 7"), std::string::npos) << written;
+  EXPECT_NE(written.find("\"colour\""), std::string::npos) << written;
+  EXPECT_EQ(written.find("\"bool\""), std::string::npos) << written;
+  Preferences again = Open();
+  EXPECT_EQ(again.GetInt("LaunchCount"), 5);
+  EXPECT_EQ(again.GetString("Music"), "on");
+}
+
+TEST_F(PreferencesTest, AFileThatCannotBeReadIsLeftAloneAndNothingIsSaved) {
+  fs::create_directories(folder);
+  ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);  // not a regular file: opening it would wait forever
+  engine::LogCapture log;
+  Preferences p = Open();
+  EXPECT_TRUE(log.Contains("without saving"));
+  EXPECT_FALSE(p.CanSave());
+  p.SetInt("a", 1);
+  EXPECT_FALSE(p.Flush());
+  EXPECT_EQ(p.GetInt("a"), 1);  // the game plays on from memory
+  EXPECT_TRUE(fs::is_fifo(file));
+  EXPECT_FALSE(fs::exists(file.string() + ".corrupt-1"));
+}
+
+TEST_F(PreferencesTest, LeftoverTemporariesNeverBlockASave) {
+  {
+    Preferences p = Open();
+    p.SetInt("a", 1);
+    ASSERT_TRUE(p.Flush());
+  }
+  // A folder and a file where a crashed flush or anything else left them.
+  fs::create_directories(file.string() + ".tmp");
+  WriteFile(file.string() + ".tmpAbC123", "cut off");
+  Preferences p = Open();
+  EXPECT_FALSE(fs::exists(file.string() + ".tmp"));
+  EXPECT_FALSE(fs::exists(file.string() + ".tmpAbC123"));
+  p.SetInt("a", 2);
+  ASSERT_TRUE(p.Flush());
+  EXPECT_EQ(Open().GetInt("a"), 2);
+  for (const auto& entry : fs::directory_iterator(folder)) EXPECT_EQ(entry.path().filename(), Preferences::FileName);
+}
 
 TEST_F(PreferencesTest, AFolderInPlaceOfTheFileIsSetAside) {
   fs::create_directories(file);
   engine::LogCapture log;
   Preferences p = Open();
   EXPECT_EQ(p.Count(), 0u);
-  EXPECT_TRUE(log.Contains("cannot be read"));
+  EXPECT_TRUE(log.Contains("is a folder"));
   EXPECT_TRUE(fs::is_directory(file.string() + ".corrupt-1"));
   p.SetInt("a", 1);
   EXPECT_TRUE(p.Flush());
 }
 
-TEST_F(PreferencesTest, AFailedFlushLogsAndLeavesTheOldFile) {
-  {
-    Preferences p = Open();
-    p.SetInt("a", 1);
-    ASSERT_TRUE(p.Flush());
-  }
+TEST_F(PreferencesTest, AFailedFlushLogsAndLeavesNoTemporaryBehind) {
   Preferences p = Open();
   p.SetInt("a", 2);
-  // The temporary file's name taken by a folder: the write cannot start.
-  fs::create_directories(file.string() + ".tmp");
+  // Something that is not the store stands in its place when the write commits.
+  fs::create_directories(file / "child");
   engine::LogCapture log;
   EXPECT_FALSE(p.Flush());
   EXPECT_TRUE(log.Contains("Preferences::Flush"));
-  EXPECT_EQ(Open().GetInt("a"), 1);
+  for (const auto& entry : fs::directory_iterator(folder)) EXPECT_EQ(entry.path().filename(), Preferences::FileName);
   EXPECT_EQ(p.GetInt("a"), 2);  // memory keeps the new value for a later flush
 }
 

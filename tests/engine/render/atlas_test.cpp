@@ -118,6 +118,9 @@ TEST_F(AtlasTest, BadDescriptionsAreRejectedNamingTheProblem) {
       {R"({"texture": "sheet.png"})", "needs \"texture\""},
       {R"({"pack": {"pictures": [{"name": "q"}]}})", "pack.pictures[0] needs a path"},
       {R"(not json)", "is not a JSON object"},
+      {R"({"pack": {"padding": 1500000000, "pictures": []}})", "pack.padding must be a whole number from 0 to"},
+      {R"({"pack": {"padding": -2, "pictures": []}})", "pack.padding must be a whole number from 0 to"},
+      {R"({"pack": {"padding": 1.5, "pictures": []}})", "pack.padding must be a whole number from 0 to"},
   };
   int i = 0;
   for (const auto& c : cases) {

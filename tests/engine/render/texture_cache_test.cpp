@@ -1,4 +1,6 @@
 #include <cstring>
+#include <fstream>
+#include <iterator>
 
 #include <SDL_image.h>
 #include <gtest/gtest.h>
@@ -86,6 +88,30 @@ TEST_F(TextureCacheTest, MissingPictureLogsAndReturnsNull) {
   LogCapture log;
   EXPECT_FALSE(device->Textures().Load("Images/nothing"));
   EXPECT_TRUE(log.Contains("Images/nothing"));
+}
+
+TEST_F(TextureCacheTest, APictureClaimingAHugeSizeIsRefusedBeforeDecoding) {
+  // A real picture whose header is changed to claim 60000 x 60000 pixels: decoding it would ask
+  // for about 14 GB.
+  const auto file = dir.File("Images/huge.png");
+  WritePng(file, 8, 8, {255, 0, 0, 255});
+  std::string bytes;
+  {
+    std::ifstream in(file, std::ios::binary);
+    bytes.assign(std::istreambuf_iterator<char>(in), {});
+  }
+  ASSERT_GE(bytes.size(), 24u);
+  for (int at : {16, 20}) {
+    bytes[at] = 0;
+    bytes[at + 1] = 0;
+    bytes[at + 2] = static_cast<char>(0xEA);
+    bytes[at + 3] = 0x60;
+  }
+  std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+  LogCapture log;
+  EXPECT_FALSE(device->Textures().Load("Images/huge"));
+  EXPECT_TRUE(log.Contains("huge.png")) << (log.Lines().empty() ? "" : log.Lines()[0]);
+  EXPECT_TRUE(log.Contains("60000x60000"));
 }
 
 TEST_F(TextureCacheTest, TexturesOutlivingTheirDeviceAreHarmless) {

@@ -90,5 +90,9 @@ bool BuildGameScene(engine::Scene& scene, const engine::HostOptions& options) {
   };
   auto result = engine::SceneLoader::Load(scene, options.scene + ".json");
   for (const auto& e : result.errors) engine::LogError(e);
+  if (result.Ok() && result.objects.empty()) {
+    engine::LogError("BuildGameScene: the scene '" + options.scene + "' has no objects");
+    return false;
+  }
   return result.Ok();
 }

@@ -185,6 +185,14 @@ TEST_F(RewardsTest, AnUnknownToyIdIsLoggedAndKeepsTheCurrentToy) {
   EXPECT_EQ(CurrentId(), "car");
 }
 
+TEST_F(RewardsTest, AStoredToyBeingBuiltThatTheCatalogueLacksIsLoggedAndNoneIsBuilt) {
+  options->SetRewardInWorkshopId("boat");
+  engine::LogCapture log;
+  RewardsDataManager& r = Relaunch();
+  EXPECT_EQ(r.CurrentReward(), nullptr);
+  EXPECT_TRUE(log.Contains("\"boat\", is not in the catalogue"));
+}
+
 TEST_F(RewardsTest, ResetGivesTheFirstLaunchStateWithNewToyObjects) {
   RewardsDataManager& r = Relaunch();
   r.SetCurrentRewardId("train");
@@ -294,9 +302,10 @@ TEST_F(RewardsTest, DamagedStoredStateKeepsWhatIsValid) {
        "Garage is not an object"},
       {"garage ids of the wrong shape", std::nullopt, R"({"ids":["car",3,"car",null,"ghost","train"]})", {},
        {"car", "train"}, R"({"ids":["car","train"]})", false, "3 ids that are not strings or repeat"},
-      // Ids that are not in the catalogue (an older catalogue) are ignored and left as stored.
+      // Ids that are not in the catalogue (an older catalogue) are left out with a log line, and
+      // left as stored.
       {"unknown ids only", R"([{"id":"boat","assembleInfo":[{"id":"1","isInstalled":true}]}])",
-       R"({"ids":["boat"]})", {}, {}, R"({"ids":["boat"]})", false, nullptr},
+       R"({"ids":["boat"]})", {}, {}, R"({"ids":["boat"]})", false, "the toy \"boat\", which the catalogue has not"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -325,7 +334,8 @@ TEST_F(RewardsTest, DamagedStoredStateKeepsWhatIsValid) {
     // The next launch reads it clean.
     log.Clear();
     Relaunch();
-    EXPECT_FALSE(log.Contains("wrong shape") || log.Contains("not a JSON") || log.Contains("not an object"));
+    EXPECT_FALSE(log.Contains("wrong shape") || log.Contains("not a JSON") || log.Contains("not an object") ||
+                 log.Contains("repeat"));
   }
 }
 

@@ -86,11 +86,13 @@ void RewardablePageBase::OnNavigatedTo(const PageArgs& arg) {
 }
 
 void RewardablePageBase::OnNavigatedFrom() {
+  ReleaseCycleEndHold();
   DestroyNewStarTimer();
   PageBase::OnNavigatedFrom();
 }
 
 void RewardablePageBase::OnDestroy() {
+  ReleaseCycleEndHold();
   DestroyNewStarTimer();
   PageBase::OnDestroy();
 }
@@ -107,6 +109,10 @@ void RewardablePageBase::IncreasePassedLevelCount() {
   if (!_needTrackProgress) return;
   RewardablePageTasksManager* manager = GetTasksManager();
   _passedLevelsCount = RewardCycle::Increased(_passedLevelsCount);
+  if (CycleFinished() && Application::PreferencesStore && !_cycleEndHold) {
+    auto store = Application::PreferencesStore;
+    _cycleEndHold.reset(new CycleEndHold{store, engine::Preferences::FlushHold(*store)});
+  }
   if (manager) manager->SavePassedLevelsCount(_passedLevelsCount);
   if (RewardCycle::ReachedLimit(_passedLevelsCount)) {
     _passedLevelsCount = 0;
@@ -149,6 +155,7 @@ void RewardablePageBase::TryGiveRewardPiece() {
     GiveRewardPiece();
     _needToShowAttachPiece = true;
   }
+  ReleaseCycleEndHold();
 }
 
 void RewardablePageBase::GiveRewardPiece() {
@@ -227,6 +234,8 @@ void RewardablePageBase::PressWinButton() {
 
 void RewardablePageBase::OnUpdate() {
   PageBase::OnUpdate();
+  // A page that counted the cycle's last level but gave no part this frame: write the count now.
+  ReleaseCycleEndHold();
   if (!Application::IsDebugMode) return;
   engine::DebugGui* gui = engine::DebugGui::Current();
   if (!gui) return;

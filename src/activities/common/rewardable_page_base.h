@@ -16,6 +16,7 @@
 #include "app/colorable_home_button.h"
 #include "app/page_base.h"
 #include "engine/handle.h"
+#include "engine/prefs/preferences.h"
 #include "engine/routine.h"
 #include "timing/dispatcher_timer.h"
 #include "timing/time_span.h"
@@ -122,7 +123,16 @@ class RewardablePageBase : public PageBase, public IModule, public IRewardablePa
   engine::Routine WaitAndShowAchievement();
   engine::Routine UpdateWithDelay(std::function<void()> callback, bool animateNewStars, TimeSpan delay);
   void DestroyNewStarTimer();
+  // Writes what the hold kept back.
+  void ReleaseCycleEndHold() { _cycleEndHold.reset(); }
 
+  // From the level that finishes a cycle until its part is given (at the latest the next frame):
+  // the count and the part reach storage in one write, so a stop between them loses neither.
+  struct CycleEndHold {
+    std::shared_ptr<engine::Preferences> store;
+    engine::Preferences::FlushHold hold;
+  };
+  std::unique_ptr<CycleEndHold> _cycleEndHold;
   int _passedLevelsCount = 0;
   int _passedLevelsForReward = 0;
   engine::Handle<DispatcherTimer> _newStarDispatcherTimer;

@@ -107,6 +107,18 @@ int AppHost::Run(const std::function<bool(Scene&, const HostOptions&)>& build) {
       return 1;
     }
     if (!_options.scriptPath.empty()) {
+      // Only a file: a folder, a pipe or a device (/dev/zero) would never end or say nothing.
+      constexpr std::uintmax_t MaxScriptBytes = 4 * 1024 * 1024;
+      std::error_code ec;
+      const auto status = std::filesystem::status(_options.scriptPath, ec);
+      if (ec || !std::filesystem::is_regular_file(status)) {
+        LogError("AppHost: --script '" + _options.scriptPath + "' is not a file" + (ec ? " (" + ec.message() + ")" : ""));
+        return 2;
+      }
+      if (std::filesystem::file_size(_options.scriptPath, ec) > MaxScriptBytes || ec) {
+        LogError("AppHost: --script '" + _options.scriptPath + "' is larger than a script can be");
+        return 2;
+      }
       std::string error;
       auto script = InputScript::Load(_options.scriptPath, &error);
       if (!script) {
@@ -187,6 +199,9 @@ int AppHost::Run(const std::function<bool(Scene&, const HostOptions&)>& build) {
         if (spent < target) SDL_Delay(static_cast<Uint32>((target - spent) * 1000.0));
       }
     }
+    for (; nextShot < shots.size(); ++nextShot)
+      LogWarning("AppHost: the run ended at " + std::to_string(scene.Time().time) + " s, before the screenshot at " +
+                 std::to_string(shots[nextShot].time) + " s (" + shots[nextShot].path + ")");
   }
   device.reset();
   return exitCode;

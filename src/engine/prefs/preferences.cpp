@@ -393,7 +393,16 @@ void Preferences::SetAside(const std::string& why) {
   }
 }
 
+Preferences::FlushHold::~FlushHold() {
+  if (--_store->_holds == 0 && _store->_flushPending) _store->Flush();
+}
+
 bool Preferences::Flush() {
+  if (_holds > 0) {
+    _flushPending = true;
+    return true;
+  }
+  _flushPending = false;
   if (!_writeRefused.empty()) {
     LogWarning("Preferences::Flush: not saved: " + _writeRefused);
     return false;

@@ -56,8 +56,23 @@ class Preferences {
   size_t Count() const { return _values.size(); }
 
   // Writes the store to its file atomically; false (with a log line) when it could not, or when
-  // the file found at open could not be read (it is never replaced then).
+  // the file found at open could not be read (it is never replaced then). While a FlushHold is
+  // alive it only marks the store to be written, and says true.
   bool Flush();
+
+  // Values that belong together (a finished level and the toy part it earns) must reach storage
+  // together or not at all: while a hold lives, flushes wait, and the last hold to end writes once.
+  class FlushHold {
+   public:
+    explicit FlushHold(Preferences& store) : _store(&store) { ++_store->_holds; }
+    ~FlushHold();
+    FlushHold(const FlushHold&) = delete;
+    FlushHold& operator=(const FlushHold&) = delete;
+
+   private:
+    Preferences* _store;
+  };
+  bool FlushPending() const { return _flushPending; }
   bool CanSave() const { return _writeRefused.empty(); }
 
   const std::string& FilePath() const { return _filePath; }
@@ -91,6 +106,8 @@ class Preferences {
   int _fileVersion = 1;
   // Why the file must not be written (empty: it may).
   std::string _writeRefused;
+  int _holds = 0;
+  bool _flushPending = false;
 };
 
 }  // namespace engine

@@ -238,7 +238,12 @@ void RewardsDataManager::LoadAssembleInfo() {
         continue;
       }
       std::shared_ptr<RewardModel> toy = FindReward(id->get<std::string>());
-      if (!toy) continue;
+      if (!toy) {
+        // Left as stored: a later catalogue may have it again.
+        Fault("the stored RewardsAssembleInfo names the toy \"" + id->get<std::string>() +
+              "\", which the catalogue has not; left out");
+        continue;
+      }
       for (const json& part : *info) {
         const json* partId = Member(part, IdJsonTag);
         const json* installed = Member(part, IsInstalledJsonTag);
@@ -300,7 +305,11 @@ void RewardsDataManager::LoadGarage() {
         continue;
       }
       std::shared_ptr<RewardModel> toy = FindReward(id.get<std::string>());
-      if (!toy) continue;
+      if (!toy) {
+        // Left as stored: a later catalogue may have it again.
+        Fault("the stored Garage names the toy \"" + id.get<std::string>() + "\", which the catalogue has not; left out");
+        continue;
+      }
       // A repeated toy would let the garage count as full too early.
       if (std::find(_garage.begin(), _garage.end(), toy) != _garage.end()) {
         ++badElements;
@@ -329,6 +338,9 @@ void RewardsDataManager::StoreGarage() {
 void RewardsDataManager::LoadCurrentReward() {
   std::optional<std::string> id = Read(Stored::CurrentId);
   _currentReward = id && !id->empty() ? FindReward(*id) : nullptr;
+  if (id && !id->empty() && !_currentReward) {
+    Fault("the stored toy being built, \"" + *id + "\", is not in the catalogue; none is being built");
+  }
 }
 
 void RewardsDataManager::StoreCurrentReward() { Write(Stored::CurrentId, _currentReward ? _currentReward->Id() : ""); }

@@ -43,12 +43,14 @@ class CountingManager : public RewardablePageTasksManager {
   std::vector<int> saves;
   bool showBar = true;
   bool trackAlways = false;  // as a host-run exercise variant
+  bool storeInOptions = false;  // as the game's managers: in the options store
 
   int RoundCount() override { return roundCount; }
   int GetPassedLevelsCount() override { return stored; }
   void SavePassedLevelsCount(int levelsCount) override {
     stored = levelsCount;
     saves.push_back(levelsCount);
+    if (storeInOptions) Application::AppOptions->SetRocket_PassedLevelsCountToReward(levelsCount);
   }
   bool NeedShowProgressBar() override { return showBar; }
   bool NeedTrackProgress() override { return trackAlways || RewardablePageTasksManager::NeedTrackProgress(); }
@@ -194,6 +196,40 @@ TEST_F(RewardablePageTest, CountAtTheIntegerLimitIsSavedAsZero) {
   activity->IncreasePassedLevelCount();
   EXPECT_EQ(activity->PassedLevelsCount(), 0);
   EXPECT_EQ(activity->manager->saves, (std::vector<int>{RewardCycle::MaxPassedLevelsCount, 0}));
+}
+
+TEST_F(RewardablePageTest, TheLevelThatEndsACycleAndThePartItEarnsReachStorageInOneWrite) {
+  StartGame();
+  Rewards().SetCurrentRewardId("car");
+  EnterActivity();
+  activity->manager->storeInOptions = true;
+  // What a game stopped at this moment would find on the next start.
+  auto onStorage = [&] {
+    auto store = prefs.Open();
+    OptionsProvider options(*store);
+    return std::make_pair(options.Rocket_PassedLevelsCountToReward(),
+                          options.RewardsAssembleInfo().value_or(""));
+  };
+  activity->FinishLevel();
+  activity->FinishLevel();
+  const auto beforeLastLevel = onStorage();
+  ASSERT_EQ(beforeLastLevel.first, 2);
+
+  activity->IncreasePassedLevelCount();
+  EXPECT_EQ(onStorage(), beforeLastLevel) << "the count was written without its part";
+  activity->TryGiveRewardPiece();
+  const auto after = onStorage();
+  EXPECT_EQ(after.first, 3);
+  EXPECT_NE(after.second, beforeLastLevel.second);
+  ASSERT_NE(Rewards().CurrentReward(), nullptr);
+  EXPECT_EQ(Rewards().CurrentReward()->InstalledPartsCount(), 1);
+
+  // A page that counts the last level and gives no part still writes the count by the next frame.
+  activity->manager->roundCount = 4;
+  activity->SetPassedLevelsCountForTest(3);
+  activity->IncreasePassedLevelCount();
+  Frame();
+  EXPECT_EQ(onStorage().first, 4);
 }
 
 // ---- the hand-over and the page stack

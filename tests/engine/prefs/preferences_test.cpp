@@ -297,6 +297,30 @@ TEST_F(PreferencesTest, LeftoverTemporariesNeverBlockASave) {
   for (const auto& entry : fs::directory_iterator(folder)) EXPECT_EQ(entry.path().filename(), Preferences::FileName);
 }
 
+TEST_F(PreferencesTest, FlushesWaitForTheLastHoldToEnd) {
+  Preferences p = Open();
+  {
+    Preferences::FlushHold outer(p);
+    p.SetInt("level", 3);
+    {
+      Preferences::FlushHold inner(p);
+      EXPECT_TRUE(p.Flush());
+      p.SetString("part", "6");
+      EXPECT_TRUE(p.Flush());
+    }
+    EXPECT_FALSE(fs::exists(file));  // an inner hold's end writes nothing
+    EXPECT_TRUE(p.FlushPending());
+  }
+  EXPECT_FALSE(p.FlushPending());
+  Preferences again = Open();
+  EXPECT_EQ(again.GetInt("level"), 3);
+  EXPECT_EQ(again.GetString("part"), "6");
+  // A hold with nothing flushed under it writes nothing when it ends.
+  fs::remove(file);
+  { Preferences::FlushHold idle(p); }
+  EXPECT_FALSE(fs::exists(file));
+}
+
 TEST_F(PreferencesTest, AFolderInPlaceOfTheFileIsSetAside) {
   fs::create_directories(file);
   engine::LogCapture log;

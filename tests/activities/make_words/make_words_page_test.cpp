@@ -280,7 +280,7 @@ TEST_P(MakeWordsAnswer, Timeline) {
     ASSERT_EQ(looking.size(), 1u);
     EXPECT_NEAR(looking[0].t - s, MakeWordsPage::WrongAnswerVoiceDelaySeconds, 0.05);
     const auto letter = watch.Sounds(SoundName::SharedSoundsPrefix + neededLetter, looking[0].t);
-    ASSERT_FALSE(letter.empty()) << "the needed letter follows";
+    ASSERT_EQ(letter.size(), 1u) << "the needed letter follows, once";
     ASSERT_FALSE(watch.touchesBack.empty());
     EXPECT_NEAR(watch.touchesBack.back() - s, MakeWordsPage::WrongAnswerTimerSeconds, 0.05);
     if (c.hidden > 1) {

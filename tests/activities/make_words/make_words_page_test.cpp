@@ -11,6 +11,7 @@
 #include <fstream>
 #include <functional>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -222,6 +223,7 @@ struct AnswerCase {
   int hidden;
   bool right;
 };
+void PrintTo(const AnswerCase& c, std::ostream* os) { *os << c.name; }
 
 class MakeWordsAnswer : public MakeWordsPageTest, public ::testing::WithParamInterface<AnswerCase> {};
 
@@ -471,6 +473,7 @@ struct LeaveCase {
   const char* name;
   LeaveWhen when;
 };
+void PrintTo(const LeaveCase& c, std::ostream* os) { *os << c.name; }
 
 class MakeWordsLeave : public MakeWordsPageTest, public ::testing::WithParamInterface<LeaveCase> {};
 
@@ -585,6 +588,7 @@ struct ShapeCase {
   const char* name;
   const char* size;
 };
+void PrintTo(const ShapeCase& c, std::ostream* os) { *os << c.name << " " << c.size; }
 
 class MakeWordsDrag : public MakeWordsPageTest, public ::testing::WithParamInterface<ShapeCase> {};
 

@@ -67,6 +67,17 @@ void RewardablePageBase::OnNavigatedTo(const PageArgs& arg) {
   if (showBar) ProgressBar->DrawProgressItems();
   if (RewardCycle::ResetsOnArrival(_passedLevelsCount, _passedLevelsForReward, _needTrackProgress))
     ResetPassedLevels();
+  if (RoundCountFollowsTasks()) {
+    // The cycle's length changes with the activity's rounds: taken afresh, the stars redrawn.
+    const int length = GetRoundCount();
+    if (length != _passedLevelsForReward) {
+      _passedLevelsForReward = length;
+      if (::ProgressBar* bar = ProgressBar.Get()) {
+        bar->ItemsCount = length;
+        if (showBar) bar->DrawProgressItems();
+      }
+    }
+  }
   if (::ProgressBar* bar = ProgressBar.Get()) {
     bar->Owner()->SetActive(showBar);
     UpdateProgressBar();

@@ -51,6 +51,9 @@ class RewardablePageBase : public PageBase, public IModule, public IRewardablePa
   void SetTasksManager(std::shared_ptr<TasksManagerBase> tasksManager) override = 0;
   // Levels per reward cycle.
   virtual int GetRoundCount() = 0;
+  // Levels per cycle follow the activity's rounds (GetRoundCount may change between visits): on
+  // each arrival, once a finished cycle is cleared, the length is read again. Off unless overridden.
+  virtual bool RoundCountFollowsTasks() const { return false; }
   // The activity's name in the rewards relations; the page's type name unless overridden.
   virtual std::string ActivityType() const { return TypeName(); }
 

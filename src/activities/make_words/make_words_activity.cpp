@@ -1,9 +1,44 @@
 #include "activities/make_words/make_words_activity.h"
 
 #include "activities/common/activity_registry.h"
+#include "activities/make_words/canvas.h"
+#include "activities/make_words/cube3d.h"
+#include "activities/make_words/make_words_page.h"
+#include "activities/make_words/make_words_services.h"
+#include "activities/make_words/make_words_tasks_manager.h"
+#include "engine/serialize/type_registry.h"
 
-// Not built yet: a coming-soon page stands for it in the game menu (its Activity names this page
-// type), and gives its part.
+namespace {
+
+void RegisterTypes(engine::TypeRegistry& registry) {
+  Cube3D::RegisterType(registry);
+  Canvas::RegisterType(registry);
+  MakeWordsPage::RegisterType(registry);
+  RegisterMakeWordsTasksManagers();
+}
+
+ActivityContent Content() {
+  ActivityContent content;
+  // The cube faces: every letter, the question face and the blank top and bottom.
+  for (char c = 'a'; c <= 'z'; ++c) content.Sprites.push_back({"cubes", std::string(1, c)});
+  content.Sprites.push_back({"cubes", "unknown"});
+  content.Sprites.push_back({"cubes", "cube_bg"});
+  content.Sprites.push_back({"make_words", "button_submit"});
+  content.Pictures = {"Images/Backgrounds/make_words", "Images/MakeWords/sheet"};
+  return content;
+}
+
+void SetServices(const ActivityServices& services) {
+  MakeWordsServices::Options = services.Options;
+  MakeWordsServices::Media = services.Media;
+}
+
+}  // namespace
+
 void RegisterMakeWordsActivity(ActivityRegistry& activities) {
-  activities.Add({.PageType = "MakeWordsPage", .RewardParts = {"3"}});
+  activities.Add({.PageType = "MakeWordsPage",
+                  .RewardParts = {"3"},
+                  .RegisterTypes = &RegisterTypes,
+                  .Content = Content(),
+                  .SetServices = &SetServices});
 }

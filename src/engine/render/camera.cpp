@@ -9,6 +9,13 @@
 
 namespace engine {
 
+int LayerByName(std::string_view name) {
+  if (name == "Default") return layers::Default;
+  if (name == "UI") return layers::Ui;
+  if (name == "3DObject") return layers::Object3D;
+  return -1;
+}
+
 Camera::Camera() : _creationIndex(NextCreationIndex()) {}
 
 PixelRect Camera::PixelViewport() const {

@@ -4,6 +4,7 @@
 // Cameras look along their object's +z axis with +y up, so a camera at the origin sees the
 // plane z = 0 with x to the right, as Screen assumes.
 #include <cstdint>
+#include <string_view>
 
 #include <glm/glm.hpp>
 
@@ -16,7 +17,11 @@ namespace engine {
 namespace layers {
 constexpr int Default = 0;
 constexpr int Ui = 5;
+// 3D objects drawn by a camera of their own (the world camera's mask leaves it out).
+constexpr int Object3D = 9;
 }  // namespace layers
+// The layer a scene names: "Default", "UI" or "3DObject"; -1 for any other name.
+int LayerByName(std::string_view name);
 constexpr uint32_t LayerBit(int layer) { return layer >= 0 && layer < 32 ? (1u << layer) : 0u; }
 constexpr uint32_t EverythingMask = 0xFFFFFFFFu;
 

@@ -20,6 +20,7 @@
 #include "engine/ui/anchor.h"
 #include "engine/ui/stretch.h"
 #include "engine/ui/touch_box.h"
+#include "engine/ui/ui_event_camera.h"
 #include "engine/ui/ui_fill_bar.h"
 #include "engine/ui/ui_label.h"
 #include "engine/ui/ui_particles.h"
@@ -144,6 +145,7 @@ void RegisterWidgets(TypeRegistry& r) {
       .Field("Direction", &UiFillBar::Direction, &UiFillBar::SetDirection)
       .Field("Inverted", &UiFillBar::Inverted, &UiFillBar::SetInverted);
   r.RegisterComponent<UiRoot>("UiRoot");
+  r.RegisterComponent<UiEventCamera>("UiEventCamera").Field("Priority", &UiEventCamera::Priority);
 
   r.RegisterEnum<AnchorSide>("AnchorSide", {{"BottomLeft", AnchorSide::BottomLeft},
                                              {"Left", AnchorSide::Left},

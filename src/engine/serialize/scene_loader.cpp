@@ -8,6 +8,7 @@
 #include <SDL.h>
 
 #include "engine/log.h"
+#include "engine/render/camera.h"
 #include "engine/scene.h"
 #include "engine/scene_object.h"
 #include "engine/serialize/json_text.h"
@@ -183,6 +184,8 @@ class Build {
       if (auto it = j.find("layer"); it != j.end()) {
         if (it->is_number_integer() && it->get<int64_t>() >= INT32_MIN && it->get<int64_t>() <= INT32_MAX) {
           o->SetLayer(it->get<int>());
+        } else if (it->is_string() && LayerByName(it->get<std::string>()) >= 0) {
+          o->SetLayer(LayerByName(it->get<std::string>()));
         } else {
           Error(pointer + "/layer", std::string("expected int, got ") + JsonKindName(*it));
         }

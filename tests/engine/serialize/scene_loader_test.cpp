@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/log.h"
+#include "engine/render/camera.h"
 #include "engine/scene.h"
 #include "engine/serialize/scene_loader.h"
 #include "engine/serialize/type_registry.h"
@@ -220,6 +221,10 @@ TEST_F(SceneLoaderTest, ErrorsNameTheFileAndJsonPathAndNothingIsBuilt) {
       {"name not a string", R"({"objects": [{"name": 3}]})", "test.json: /objects/0/name: expected string, got int"},
       {"active not a bool", R"({"objects": [{"active": 1}]})", "test.json: /objects/0/active: expected bool, got int"},
       {"layer not an int", R"({"objects": [{"layer": 1.5}]})", "test.json: /objects/0/layer: expected int, got float"},
+      {"layer an unknown name", R"({"objects": [{"layer": "3DObjects"}]})",
+       "test.json: /objects/0/layer: expected int, got string"},
+      {"layer name in the wrong case", R"({"objects": [{"layer": "ui"}]})",
+       "test.json: /objects/0/layer: expected int, got string"},
       {"bad position", R"({"objects": [{"position": [1]}]})",
        "test.json: /objects/0/position: expected [x, y] or [x, y, z], got an array of 1 values"},
       {"position out of float range", R"({"objects": [{"position": [1, 1e39]}]})",
@@ -518,4 +523,24 @@ TEST_F(SceneLoaderTest, IncludeFaultsNameTheIncludedFile) {
     EXPECT_NE(Joined(result.errors).find(c.error), std::string::npos) << c.what << ": " << Joined(result.errors);
   }
   EXPECT_EQ(scene.Root()->ChildCount(), 0u);
+}
+
+// A layer may be named as the game's scenes name them; the children take their parent's.
+TEST_F(SceneLoaderTest, LayersMayBeGivenByName) {
+  struct Case {
+    const char* name;
+    int layer;
+  } cases[] = {{"Default", layers::Default}, {"UI", layers::Ui}, {"3DObject", layers::Object3D}};
+  for (const Case& c : cases) {
+    auto result = LoadText(std::string(R"({"objects": [{"name": "Cubes", "layer": ")") + c.name +
+                           R"(", "children": [{"name": "Cube"}]}]})");
+    ASSERT_TRUE(result.Ok()) << c.name << ": " << Joined(result.errors);
+    ASSERT_EQ(result.objects.size(), 1u);
+    EXPECT_EQ(result.objects[0]->Layer(), c.layer) << c.name;
+    EXPECT_EQ(result.objects[0]->Find("Cube")->Layer(), c.layer) << c.name;
+    EXPECT_EQ(LayerByName(c.name), c.layer);
+    scene.Destroy(result.objects[0]);
+  }
+  EXPECT_EQ(LayerByName("3dobject"), -1);
+  EXPECT_EQ(LayerByName(""), -1);
 }

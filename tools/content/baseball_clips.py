@@ -18,28 +18,15 @@ import json
 import os
 import sys
 
-def T(path, prop, keys, interp="bezier"):
-    ks = []
-    for k in keys:
-        d = {"t": round(k[0], 4), "v": k[1]}
-        if len(k) > 2: d.update(k[2])
-        ks.append(d)
-    t = {"path": path, "property": prop, "keys": ks}
-    if interp and not isinstance(keys[0][1], (str, bool)): t["interp"] = interp
-    return t
-def S(path, keys):
-    return {"path": path, "property": "sprite", "keys": [{"t": round(t, 4), "v": v} for t, v in keys]}
-def sc(x, y): return [x, y, 1]
+from clip_tracks import S, T, sc, with_rest
+
 def E(t, name, arg=None):
     e = {"t": round(t, 4), "name": name}
     if arg is not None: e["arg"] = arg
     return e
 
 def clip(length, tracks, rest, loop=False, events=None):
-    keyed = {(t["path"], t["property"]) for t in tracks}
-    c = {"length": length, "loop": loop, "tracks": tracks + [v for k, v in rest.items() if k not in keyed]}
-    if events: c["events"] = events
-    return c
+    return with_rest(length, tracks, list(rest.values()), loop, events)
 
 def blink_keys(length):
     """Eyes open with a blink, then a double blink, inside a loop of `length`."""

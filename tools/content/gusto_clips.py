@@ -12,18 +12,7 @@ import json
 import os
 import sys
 
-def T(path, prop, keys, interp="bezier"):
-    ks = []
-    for k in keys:
-        d = {"t": round(k[0], 4), "v": k[1]}
-        if len(k) > 2: d.update(k[2])
-        ks.append(d)
-    t = {"path": path, "property": prop, "keys": ks}
-    if interp and not isinstance(keys[0][1], (str, bool)): t["interp"] = interp
-    return t
-def S(path, keys):  # sprite names change in steps
-    return {"path": path, "property": "sprite", "keys": [{"t": round(t, 4), "v": v} for t, v in keys]}
-def sc(x, y): return [x, y, 1]
+from clip_tracks import S, T, sc, with_rest
 
 def rest_tracks(skip=()):
     """Rest keys for everything the base layer animates, so no clip inherits another's pose."""
@@ -46,10 +35,7 @@ def rest_tracks(skip=()):
     return [v for k, v in r.items() if k not in skip]
 
 def clip(length, tracks, loop=False, events=None):
-    keys = {(t["path"], t["property"]) for t in tracks}
-    c = {"length": length, "loop": loop, "tracks": tracks + rest_tracks(keys)}
-    if events: c["events"] = events
-    return c
+    return with_rest(length, tracks, rest_tracks(), loop, events)
 
 # ---- idle: breathing, a little sway of head and arms
 L = 3.0

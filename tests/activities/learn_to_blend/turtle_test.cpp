@@ -180,20 +180,22 @@ TEST_F(TurtleCrossing, EachModeLightsTheTilesInTurnAndSaysWhatItShould) {
 TEST_F(TurtleCrossing, PreparingPicksThePoseTheEyesTheSizeAndThePlace) {
   struct Case {
     const char* what;
-    void (Turtle::*prepare)();
+    // A function, not a member-function pointer: GCC 12's sanitizer build misreads the fixture
+    // through one called from this table.
+    void (*prepare)(Turtle&);
     bool normal, fast, blinkCane, blinkSkate;
     glm::vec2 size;
   };
   const Case cases[] = {
-      {"cane", &Turtle::PrepareForCane, false, false, true, false, {354, 511}},
-      {"sneakers", &Turtle::PrepareForSneakers, true, false, true, false, {354, 511}},
-      {"skateboard", &Turtle::PrepareForScate, false, true, false, true, {368, 568}},
+      {"cane", [](Turtle& t) { t.PrepareForCane(); }, false, false, true, false, {354, 511}},
+      {"sneakers", [](Turtle& t) { t.PrepareForSneakers(); }, true, false, true, false, {354, 511}},
+      {"skateboard", [](Turtle& t) { t.PrepareForScate(); }, false, true, false, true, {368, 568}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     turtle->Owner()->SetLocalPosition({100, -200, 0});
     animator->SetBool("PlayNormal", true);  // a walk left running (the page was left mid-crossing)
-    (turtle->*c.prepare)();
+    c.prepare(*turtle);
     EXPECT_EQ(animator->GetBool("PreparedNormal"), c.normal);
     EXPECT_EQ(animator->GetBool("PreparedFast"), c.fast);
     EXPECT_EQ(animator->GetBool("BlinkCaneSneakers"), c.blinkCane);

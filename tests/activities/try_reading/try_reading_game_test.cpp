@@ -222,6 +222,7 @@ Step When(std::function<bool(Game&)> ready, std::function<void(Game&)> act) { re
 
 TEST_F(TryReadingGame, OneAnimalFromHeadsToRideOffThenTheNextOnesHeads) {
   Game g;
+  int passedLevels = -1;  // read while the page lives: the scene is gone once the run ends
   g.watch = [](Game& game) {
     TryReadingPage* page = game.page;
     if (game.MarkOf("settled") < 0 && game.MarkOf("arrived") >= 0 && game.OnPage()) game.Mark("settled");
@@ -257,7 +258,7 @@ TEST_F(TryReadingGame, OneAnimalFromHeadsToRideOffThenTheNextOnesHeads) {
         game.Mark("helmetedTapped");
       }),
       When([](Game& game) { return game.MarkOf("nextHeads") >= 0; }, [](Game&) {}),
-      At("nextHeads", 16.0, [](Game&) {}),
+      At("nextHeads", 16.0, [&passedLevels](Game& game) { passedLevels = game.page->PassedLevelsCount(); }),
   };
   ASSERT_TRUE(Run(g, 60));
   const double arrived = g.MarkOf("arrived");
@@ -278,7 +279,7 @@ TEST_F(TryReadingGame, OneAnimalFromHeadsToRideOffThenTheNextOnesHeads) {
   EXPECT_NEAR(g.MarkOf("nextHeads"), rideAway + 4.0, Tolerance);
   EXPECT_NEAR(g.SoundAt("act2_hintTapLetters", 1), g.MarkOf("nextHeads") + 15.0, Tolerance) << "later animals";
   EXPECT_EQ(g.SoundCount("phrase_skate_3"), 1) << "the helmets intro only on a visit's first ride";
-  EXPECT_EQ(g.page->PassedLevelsCount(), 2);
+  EXPECT_EQ(passedLevels, 2);
   EXPECT_TRUE(g.vibrations.empty());
 }
 

@@ -205,7 +205,8 @@ void RewardsSelectToyPage::OnNavigatedTo(const PageArgs& arg) {
   UpdateCheckAndAssembleInfo();
   if (::StripManager* strip = StripManager.Get()) {
     strip->Redraw();
-    strip->Owner()->SetPosition(glm::vec3(0.0f));
+    // Local: the page may still be sliding in, and the end springs move with the manager.
+    strip->Owner()->SetLocalPosition(glm::vec3(0.0f));
   }
   if (UIButtonSimpleBase* play = PlayButton.Get()) {
     play->Owner()->SetLocalScale(glm::vec3(1.0f));

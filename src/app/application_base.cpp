@@ -32,10 +32,7 @@ void ApplicationBase::OnStart() {
   if (ResourcesLoader && NavigationController) ResourcesLoader->SetNavigationController(NavigationController.get());
 
   if (!ShowSplashScreen && StartPage) {
-    engine::Handle<ApplicationBase> self(this);
-    StartPage->OnPageLoaded += [self](engine::Component*) {
-      if (self) self->OnAppStarted();
-    };
+    Connect(StartPage->OnPageLoaded, [this](engine::Component*) { OnAppStarted(); });
   }
 }
 

@@ -62,10 +62,7 @@ void EntryPointBase::OnCreate() {
         SceneObjectExtendetMethods::AddChildByComponent<SplashScreenPageBase>(Owner(), settings->SplashScreenTemplate);
     SplashScreen = splash;
     if (splash) {
-      engine::Handle<EntryPointBase> self(this);
-      splash->StartHideEvent += [self] {
-        if (self) self->OnFinishHideSplashScreen();
-      };
+      Connect(splash->StartHideEvent, [this] { OnFinishHideSplashScreen(); });
       OnSplashScreenStarted();
     } else {
       engine::LogError("EntryPointBase: ShowSplashScreen is set but the splash screen could not be made");

@@ -17,7 +17,7 @@ void LoadingPageSplashScreen::OnEnable() {
   LoadingPageSplashScreenBase::OnEnable();
   Arm();
   if (auto* render = engine::RenderSystem::Of(GetScene())) {
-    _renderedToken = render->Rendered.Add([this] {
+    _rendered = render->Rendered.Connect(this, [this] {
       if (Owner() && Owner()->ActiveInHierarchy()) OnRenderedObject();
     });
   }
@@ -25,8 +25,7 @@ void LoadingPageSplashScreen::OnEnable() {
 
 void LoadingPageSplashScreen::OnDisable() {
   LoadingPageSplashScreenBase::OnDisable();
-  if (auto* render = engine::RenderSystem::Of(GetScene()); render && _renderedToken) render->Rendered.Remove(_renderedToken);
-  _renderedToken = 0;
+  _rendered.Disconnect();
 }
 
 void LoadingPageSplashScreen::OnRenderedObject() {

@@ -37,5 +37,5 @@ class LoadingPageSplashScreen : public LoadingPageSplashScreenBase {
   // -1: fired (or never armed); nothing is counted until armed again.
   int _renderCount = -1;
   int _updateCount = -1;
-  engine::EventToken _renderedToken = 0;
+  engine::Connection _rendered;
 };

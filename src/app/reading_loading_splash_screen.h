@@ -12,8 +12,4 @@ class ReadingLoadingSplashScreen : public LoadingPageSplashScreen {
   engine::Handle<engine::SceneObject> ScaledBackground;
 
   void Init() override;
-
- protected:
-  // The resolution's graphic coefficient; 1 until the resource loaders provide it.
-  virtual float GraphicCoefficient() const { return 1.0f; }
 };

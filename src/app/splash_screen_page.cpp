@@ -7,9 +7,8 @@
 void SplashScreenPage::OnCreate() {
   SplashScreenPageBase::OnCreate();
   _panel = Owner()->GetComponent<engine::WidgetPanel>();
-  engine::Handle<SplashScreenPage> self(this);
-  AnimationTick += [self](const std::any& value) {
-    if (!self || !self->_panel) return;
-    if (const float* alpha = std::any_cast<float>(&value)) self->_panel->SetAlpha(*alpha);
-  };
+  Connect(AnimationTick, [this](const std::any& value) {
+    if (!_panel) return;
+    if (const float* alpha = std::any_cast<float>(&value)) _panel->SetAlpha(*alpha);
+  });
 }

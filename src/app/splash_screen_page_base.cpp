@@ -10,11 +10,10 @@
 void SplashScreenPageBase::StartHide() {
   auto* timer = Owner()->AddComponent<DispatcherTimer>();
   timer->Interval = TimeSpan::FromSeconds(TimeToShowSeconds);
-  engine::Handle<SplashScreenPageBase> self(this);
-  timer->Tick += [self](engine::Component* sender) {
+  Connect(timer->Tick, [this](engine::Component* sender) {
     if (engine::Scene* scene = sender->GetScene()) scene->Destroy(sender);
-    if (self) self->BeginDissolution();
-  };
+    BeginDissolution();
+  });
   timer->Begin();
 }
 
@@ -24,23 +23,21 @@ void SplashScreenPageBase::StartHide(TimeSpan timeToShow) {
 }
 
 void SplashScreenPageBase::BeginDissolution() {
-  engine::Handle<SplashScreenPageBase> self(this);
   auto fade = std::make_shared<DoubleAnimation>();
   fade->From = 1.0f;
   fade->To = 0.0f;
   fade->Duration = TimeSpan::FromSeconds(TimeToDissolutionSeconds);
-  fade->Tick += [self](float value) {
-    if (self) self->AnimationTick.Raise(std::any(value));
-  };
+  Connect(fade->Tick, [this](float value) { AnimationTick.Raise(std::any(value)); });
   auto* board = Owner()->AddComponent<Storyboard>();
   board->Children.push_back(fade);
   OnStartHideEvent();
   board->Begin();
-  board->Completed += [self](engine::Component*) {
-    if (!self) return;
-    self->OnFinishHideEvent();
-    if (self) self->FinalizeSpalsh();
-  };
+  Connect(board->Completed, [this](engine::Component*) {
+    // A listener of the finish may take this page down with it.
+    const engine::Handle<SplashScreenPageBase> self(this);
+    OnFinishHideEvent();
+    if (self) FinalizeSpalsh();
+  });
 }
 
 void SplashScreenPageBase::FinalizeSpalsh() {

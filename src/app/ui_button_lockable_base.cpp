@@ -31,10 +31,7 @@ DispatcherTimer* UIButtonLockableBase::EnsureUnlockTimer() {
   // A timer of its own: one the object holds for something else must never raise this Click.
   auto* timer = Owner()->AddComponent<DispatcherTimer>();
   timer->Interval = TimeSpan::FromMilliseconds(UnlockHoldMilliseconds);
-  engine::Handle<UIButtonLockableBase> self(this);
-  timer->Tick += [self](engine::Component*) {
-    if (self) self->OnUnlockTick();
-  };
+  Connect(timer->Tick, [this](engine::Component*) { OnUnlockTick(); });
   _unlockTimer = timer;
   return timer;
 }

@@ -15,17 +15,11 @@ void UIButtonNavigationBase::OnStart() {
   SubscribeNavigation();
 }
 
-void UIButtonNavigationBase::OnDestroy() {
-  UIButtonLockable::OnDestroy();
-  Click.Remove(_clickToken);
-}
-
 void UIButtonNavigationBase::SubscribeNavigation() {
-  if (_clickToken != 0) return;
-  engine::Handle<UIButtonNavigationBase> self(this);
-  _clickToken = Click.Add([self](engine::Component*) {
-    if (!self) return;
-    if (INavigationActions* actions = self->Actions()) self->Navigate(*actions);
+  if (_subscribed) return;
+  _subscribed = true;
+  Connect(Click, [this](engine::Component*) {
+    if (INavigationActions* actions = Actions()) Navigate(*actions);
   });
 }
 

@@ -19,7 +19,6 @@ class UIButtonNavigationBase : public UIButtonLockable {
 
  protected:
   void OnStart() override;
-  void OnDestroy() override;
   // The navigation of a click.
   virtual void Navigate(INavigationActions& actions) {}
   // Subscribes the navigation to Click.
@@ -28,7 +27,7 @@ class UIButtonNavigationBase : public UIButtonLockable {
   INavigationActions* Actions() const;
 
  private:
-  engine::EventToken _clickToken = 0;
+  bool _subscribed = false;
 };
 
 class UIButtonGoBack : public UIButtonNavigationBase {

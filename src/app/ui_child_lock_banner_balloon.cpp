@@ -28,11 +28,10 @@ void UIChildLockBannerBalloon::Init() {
   auto* timer = Owner()->AddComponent<DispatcherTimer>();
   timer->Interval = TimeSpan::FromMilliseconds(MillisecondsBeforeHide);
   timer->DestroyOnDisable = false;
-  engine::Handle<UIChildLockBannerBalloon> self(this);
-  timer->Tick += [self](engine::Component* sender) {
+  Connect(timer->Tick, [this](engine::Component* sender) {
     static_cast<DispatcherTimer*>(sender)->Stop();
-    if (self && self->_hideStoryboard) self->_hideStoryboard->Begin();
-  };
+    if (_hideStoryboard) _hideStoryboard->Begin();
+  });
   _timerBeforeHide = timer;
 }
 
@@ -118,9 +117,6 @@ void UIChildLockBannerBalloon::CreateHideAnimation() {
   };
   auto* board = Owner()->AddComponent<Storyboard>();
   board->Children.push_back(fade);
-  engine::Handle<UIChildLockBannerBalloon> self(this);
-  board->Completed += [self](engine::Component*) {
-    if (self) self->KillBanner();
-  };
+  Connect(board->Completed, [this](engine::Component*) { KillBanner(); });
   _hideStoryboard = board;
 }

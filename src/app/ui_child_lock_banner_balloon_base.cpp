@@ -60,12 +60,10 @@ void UIChildLockBannerBalloonBase::StartCountdown() {
   auto* timer = Owner()->AddComponent<DispatcherTimer>();
   timer->Interval = TimeSpan::FromMilliseconds(CountdownStepMilliseconds);
   timer->IsLooped = true;
-  engine::Handle<UIChildLockBannerBalloonBase> self(this);
-  timer->Tick += [self](engine::Component* sender) {
-    if (!self) return;
-    if (self->_seconds > 1) self->ShowCount(self->_seconds - 1);
-    if (self->_seconds <= 1) static_cast<DispatcherTimer*>(sender)->Stop();
-  };
+  Connect(timer->Tick, [this](engine::Component* sender) {
+    if (_seconds > 1) ShowCount(_seconds - 1);
+    if (_seconds <= 1) static_cast<DispatcherTimer*>(sender)->Stop();
+  });
   timer->Begin();
   _countdownTimer = timer;
 }
@@ -77,11 +75,10 @@ void UIChildLockBannerBalloonBase::AnimateScaling(UIButtonLockableBase* button, 
   anim->From = zoomIn ? 1.0f : ZoomedScale;
   anim->To = zoomIn ? ZoomedScale : 1.0f;
   engine::Handle<UIButtonLockableBase> target(button);
-  engine::Handle<UIChildLockBannerBalloonBase> self(this);
-  anim->Tick += [target, self](float v) {
+  Connect(anim->Tick, [this, target](float v) {
     // Relative to the button's own scale, so a scaled button is not snapped to 1.
-    if (target && self) target->Owner()->SetLocalScale(self->_initScaleOfButton * v);
-  };
+    if (target) target->Owner()->SetLocalScale(_initScaleOfButton * v);
+  });
   auto* board = Owner()->AddComponent<Storyboard>();
   board->Children.push_back(anim);
   board->Begin();

@@ -24,11 +24,11 @@ void DemoActivityPage::OnCreate() {
   if (!_tasksManager) _tasksManager = std::make_shared<DemoActivityTasksManager>();
   if (DemoDraggable* thing = Draggable.Get()) {
     _startPosition = thing->Owner()->LocalPosition();
-    thing->Dropped += [this](engine::Component*) { OnDropped(); };
-    thing->DragBegan += [this](engine::Component*) {
+    Connect(thing->Dropped, [this](engine::Component*) { OnDropped(); });
+    Connect(thing->DragBegan, [this](engine::Component*) {
       if (_hint) _hint->Stop();
       if (::TapHandHint* hand = TapHandHint.Get()) hand->Stop();
-    };
+    });
   }
 }
 

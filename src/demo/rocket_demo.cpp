@@ -22,31 +22,29 @@ void RocketDemo::OnStart() {
     return;
   }
   for (int i = 0; i < FirstModel; ++i) _data->NextRocket();
-  engine::Handle<RocketDemo> self(this);
   for (const auto& letter : Letters) {
     if (!letter) continue;
-    letter->TouchEnded += [self](engine::Component* sender) {
-      if (self) self->LetterReleased(*static_cast<DraggableLetter*>(sender));
-    };
+    Connect(letter->TouchEnded,
+            [this](engine::Component* sender) { LetterReleased(*static_cast<DraggableLetter*>(sender)); });
   }
-  rocket->CompleteBuiltEvent += [self] {
-    if (!self) return;
+  Connect(rocket->CompleteBuiltEvent, [this] {
     RocketPart::SetEnableTouches(false);
-    self->Rocket->BlastOff();
-  };
+    Rocket->BlastOff();
+  });
   rocket->StartCrumbleEvent += [] {
     DraggableLetter::SetEnableTouches(false);
     RocketPart::SetEnableTouches(false);
   };
-  rocket->RocketCrumbledEvent += [self] {
-    if (!self) return;
+  Connect(rocket->RocketCrumbledEvent, [this] {
+    // The delayed call is no subscription: it keeps its own guard.
+    engine::Handle<RocketDemo> self(this);
     SceneObjectExtendedMethod::PerformAfterDelay(
-        self->Owner(),
+        Owner(),
         [self] {
           if (self) self->StartRound(false);
         },
         TimeSpan::FromMilliseconds(3500));
-  };
+  });
   StartRound(true);
 }
 

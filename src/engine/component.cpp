@@ -54,7 +54,18 @@ void Component::DestroyNow() {
   Deactivate();
   if (Scene* s = GetScene()) s->Routines().StopAllOwnedBy(this);
   if (_created) OnDestroy();
+  // Moved out first: a handler's captures going may call back into this component.
+  auto connections = std::move(_connections);
+  _connections.clear();
+  connections.clear();
   Invalidate();
+}
+
+void Component::Own(Connection connection) {
+  if (!IsAlive()) return;  // dropped at once: a destroyed component keeps no handler
+  // Those whose event went (a button destroyed with its popup) need no keeping.
+  std::erase_if(_connections, [](const Connection& c) { return !c.Connected(); });
+  _connections.push_back(std::move(connection));
 }
 
 RoutineId Component::StartRoutine(Routine routine) {

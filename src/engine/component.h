@@ -14,6 +14,10 @@
 #include <cstdint>
 #include <string>
 
+#include <utility>
+#include <vector>
+
+#include "engine/event.h"
 #include "engine/handle.h"
 #include "engine/routine.h"
 
@@ -45,6 +49,14 @@ class Component : public Entity {
   void StopRoutine(RoutineId id);
   void StopAllRoutines();
 
+  // ---- connections owned by this component: dropped when it is destroyed, and until then its
+  // handlers never run for a destroyed component, so none can be left subscribed.
+  template <class... Args>
+  void Connect(Event<Args...>& event, typename Event<Args...>::Handler handler) {
+    Own(event.Connect(this, std::move(handler)));
+  }
+  void Own(Connection connection);
+
  protected:
   virtual void OnCreate() {}
   virtual void OnEnable() {}
@@ -73,6 +85,7 @@ class Component : public Entity {
   bool _started = false;
   bool _startQueued = false;
   bool _destroyCalled = false;
+  std::vector<Connection> _connections;
 };
 
 }  // namespace engine

@@ -61,7 +61,9 @@ class MediaPlayerBase {
   void DeferredSoundPlay(const std::string& soundFileName, int milliseconds, bool isStopAllSounds = true);
 
   // For routines: `co_await player->SoundEnded(name);` resumes on a frame after that voice is
-  // neither playing nor waiting for a delayed start, or at once when it has no source.
+  // neither playing nor waiting for a delayed start, or at once when it has no source. It follows
+  // the audio device's playback, not game time: a sequence timed on game time (a headless run)
+  // waits for a completion callback instead (engine::Signal).
   engine::Until SoundEnded(const std::string& soundFileName);
 
   // The clip's length; zero when the name has no loaded clip.

@@ -44,10 +44,7 @@ void MainMenuPage::OnCreate() {
     // The switch is a plain tap on the sprite.
     auto* click = music->Owner()->GetComponent<UIButtonSimpleBase>();
     if (!click) click = music->Owner()->AddComponent<UIButtonSimple>();
-    engine::Handle<MainMenuPage> self(this);
-    _subscriptions.emplace_back(click, click->Click += [self](engine::Component*) {
-      if (self) self->SwitchBackgroundMusic();
-    });
+    Connect(click->Click, [this](engine::Component*) { SwitchBackgroundMusic(); });
   } else {
     engine::LogError("MainMenuPage::OnCreate: no music button");
   }
@@ -55,11 +52,8 @@ void MainMenuPage::OnCreate() {
 
 void MainMenuPage::OnStart() {
   PageBase::OnStart();
-  engine::Handle<MainMenuPage> self(this);
   if (UIButtonSimpleBase* play = PlayButton.Get()) {
-    _subscriptions.emplace_back(play, play->Click += [self](engine::Component*) {
-      if (self) self->GoToGarage();
-    });
+    Connect(play->Click, [this](engine::Component*) { GoToGarage(); });
   } else {
     engine::LogError("MainMenuPage::OnStart: no play button");
   }
@@ -75,28 +69,18 @@ void MainMenuPage::OnStart() {
   }
 }
 
-void MainMenuPage::OnDestroy() {
-  PageBase::OnDestroy();
-  for (auto& [button, token] : _subscriptions)
-    if (button) button->Click -= token;
-  _subscriptions.clear();
-}
-
 void MainMenuPage::SetShown(engine::Component* button, bool shown) {
   if (button) button->Owner()->SetActive(shown);
 }
 
 void MainMenuPage::TuneExternalButtons() {
   PlaceButtons();
-  engine::Handle<MainMenuPage> self(this);
   if (UIButtonSimpleBase* nextStep = NextStepButton.Get()) {
-    _subscriptions.emplace_back(nextStep, nextStep->Click += [self](engine::Component*) {
-      if (self) self->ShowNextStepPromo();
-    });
+    Connect(nextStep->Click, [this](engine::Component*) { ShowNextStepPromo(); });
   }
   if (UIButtonLockable* rate = RateUsButton.Get()) {
     engine::Handle<UIButtonLockable> button(rate);
-    _subscriptions.emplace_back(rate, rate->Click += [button](engine::Component*) {
+    Connect(rate->Click, [button](engine::Component*) {
       if (INativePlugin* plugin = Plugin()) plugin->RateThisApp();
       // Deactivating releases the lock and drops its banner: the button is fresh again.
       if (button) {

@@ -58,7 +58,6 @@ class MainMenuPage : public PageBase {
   void OnCreate() override;
   void OnStart() override;
   void OnUpdate() override;
-  void OnDestroy() override;
 
  private:
   void ShowMusicState();
@@ -72,5 +71,4 @@ class MainMenuPage : public PageBase {
   int _debugAreaWidth = 0;
   // The gesture fires once per placing of the fingers, not on every frame they stay.
   bool _gestureHeld = false;
-  std::vector<std::pair<engine::Handle<UIButtonSimpleBase>, engine::EventToken>> _subscriptions;
 };

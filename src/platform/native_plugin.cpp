@@ -8,7 +8,7 @@
 #include "engine/log.h"
 
 #if defined(__ANDROID__)
-#include "platform/android_native_plugin.h"
+#include "platform/android/android_native_plugin.h"
 #endif
 
 NativePluginSettings& CurrentNativePluginSettings() {

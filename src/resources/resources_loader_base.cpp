@@ -3,9 +3,9 @@
 #include "app/framework_services.h"
 #include "engine/log.h"
 #include "engine/resources.h"
-#include "resources/resources_loader_bytes.h"
+#include "resources/alternative/resources_loader_bytes.h"
+#include "resources/alternative/resources_loader_streaming_assets.h"
 #include "resources/resources_loader_default.h"
-#include "resources/resources_loader_streaming_assets.h"
 
 namespace {
 std::shared_ptr<ResourcesLoaderBase>& Registered() { return FrameworkServices::Instance().CurrentResourcesLoader; }

@@ -3,7 +3,7 @@
 #include "engine/log.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene.h"
-#include "resources/reflection_loader.h"
+#include "resources/alternative/reflection_loader.h"
 #include "resources/resources_loader_base.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include "resources/resources_types.h"
 
 #include "engine/serialize/type_registry.h"
-#include "resources/resources_loader_deprecated.h"
+#include "resources/alternative/resources_loader_deprecated.h"
 #include "resources/resources_loader_settings_toolkit.h"
 
 void RegisterResourcesTypes(engine::TypeRegistry& registry) {

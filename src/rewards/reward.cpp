@@ -61,27 +61,12 @@ void Reward::OnCreate() {
 void Reward::BindTargetPart() {
   DragAndDropObject* target = TargetPart.Get();
   if (target == _subscribedTarget.Get()) return;
-  if (DragAndDropObject* old = _subscribedTarget.Get()) {
-    old->AttachedToDestination -= _attachedToken;
-    old->DragBegan -= _dragBeganToken;
-  }
+  _attached.Disconnect();
+  _dragBegan.Disconnect();
   _subscribedTarget = TargetPart;
   if (!target) return;
-  engine::Handle<Reward> self(this);
-  _attachedToken = target->AttachedToDestination += [self] {
-    if (Reward* r = self.Get()) r->OnTargetPartAttached();
-  };
-  _dragBeganToken = target->DragBegan += [self](engine::Component*) {
-    if (Reward* r = self.Get()) r->StopHindHand();
-  };
-}
-
-void Reward::OnDestroy() {
-  if (DragAndDropObject* target = _subscribedTarget.Get()) {
-    target->AttachedToDestination -= _attachedToken;
-    target->DragBegan -= _dragBeganToken;
-  }
-  Component::OnDestroy();
+  _attached = target->AttachedToDestination.Connect(this, [this] { OnTargetPartAttached(); });
+  _dragBegan = target->DragBegan.Connect(this, [this](engine::Component*) { StopHindHand(); });
 }
 
 void Reward::OnTargetPartAttached() { TargetPartAttached.Raise(this); }
@@ -204,10 +189,8 @@ void Reward::ShowTargetPart() {
   };
   auto* board = targetObject->AddComponent<Storyboard>();
   board->Children.push_back(grow);
-  engine::Handle<Reward> self(this);
-  board->Completed += [self](engine::Component*) {
-    Reward* r = self.Get();
-    DragAndDropObject* t = r ? r->TargetPart.Get() : nullptr;
+  Connect(board->Completed, [this](engine::Component*) {
+    DragAndDropObject* t = TargetPart.Get();
     if (!t) return;
     if (auto* box = t->Owner()->GetComponent<engine::TouchBox>()) box->SetEnabled(true);
     t->UpdateBorderRectangle();
@@ -216,8 +199,8 @@ void Reward::ShowTargetPart() {
       delay = FirstHintDelaySeconds;
       options->SetWorkshopHandHintShowed(true);
     }
-    r->StartHintHand(delay);
-  };
+    StartHintHand(delay);
+  });
   board->Begin();
 }
 
@@ -231,11 +214,10 @@ void Reward::StartHintHand(float delaySeconds) {
   timer->IsLooped = false;
   timer->DestroyOnDisable = true;
   _hintHandDt = engine::Handle<DispatcherTimer>(timer);
-  engine::Handle<Reward> self(this);
-  timer->Tick += [self, from](engine::Component* sender) {
+  Connect(timer->Tick, [this, from](engine::Component* sender) {
     if (sender) sender->GetScene()->Destroy(sender);
-    if (Reward* r = self.Get()) r->PlayHintHand(from);
-  };
+    PlayHintHand(from);
+  });
   timer->Begin();
 }
 

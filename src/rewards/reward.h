@@ -68,7 +68,6 @@ class Reward : public engine::Component {
 
   void OnCreate() override;
   void OnUpdate() override;
-  void OnDestroy() override;
 
  private:
   void BindTargetPart();
@@ -83,8 +82,8 @@ class Reward : public engine::Component {
   std::shared_ptr<RewardModel> _currentReward;
   engine::Handle<DispatcherTimer> _hintHandDt;
   engine::Handle<DragAndDropObject> _subscribedTarget;
-  engine::EventToken _attachedToken = 0;
-  engine::EventToken _dragBeganToken = 0;
+  engine::Connection _attached;
+  engine::Connection _dragBegan;
   // Each DrawReward outdates the offers of earlier ones still waiting.
   int _drawCount = 0;
 };

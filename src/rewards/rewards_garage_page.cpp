@@ -12,6 +12,7 @@
 #include "app/ui_button_simple.h"
 #include "engine/anim/animator.h"
 #include "engine/log.h"
+#include "engine/routine_waits.h"
 #include "engine/scene.h"
 #include "engine/scene_object.h"
 #include "engine/screen.h"
@@ -61,20 +62,15 @@ RewardsGaragePage::~RewardsGaragePage() = default;
 
 void RewardsGaragePage::OnCreate() {
   PageBase::OnCreate();
-  engine::Handle<RewardsGaragePage> self(this);
 
-  if (UIButtonLockable* reset = ResetButton.Get()) {
-    _subscriptions.emplace_back(reset, reset->Click += [self](engine::Component*) {
-      if (self) self->ShowPopUp();
-    });
-  }
+  if (UIButtonLockable* reset = ResetButton.Get()) Connect(reset->Click, [this](engine::Component*) { ShowPopUp(); });
 
   if (::TapHandHint* hand = TapHintHand.Get()) {
+    // The hint goes with the page (OnDestroy), so it never calls a destroyed page.
     _repeatButtonPlayHint = std::make_unique<RepeatHint>(
-        hand->Owner(), TimeSpan::FromSeconds(3), TimeSpan::FromSeconds(5), 3, [self]() {
-          RewardsGaragePage* page = self.Get();
-          ::TapHandHint* tap = page ? page->TapHintHand.Get() : nullptr;
-          engine::SceneObject* button = page ? page->GoSelectToysButton.Get() : nullptr;
+        hand->Owner(), TimeSpan::FromSeconds(3), TimeSpan::FromSeconds(5), 3, [this]() {
+          ::TapHandHint* tap = TapHintHand.Get();
+          engine::SceneObject* button = GoSelectToysButton.Get();
           if (tap && button) {
             tap->Init(glm::vec2(0.5f), WorldXY(button), TimeSpan::FromSeconds(1), false);
             tap->Play();
@@ -90,38 +86,30 @@ void RewardsGaragePage::OnCreate() {
   timer->IsLooped = false;
   timer->StopOnDisable = false;
   timer->DestroyOnDisable = false;
-  timer->Tick += [self](engine::Component*) {
-    if (self) self->PlayRoomHint(self->_roomHintTarget);
-  };
+  Connect(timer->Tick, [this](engine::Component*) { PlayRoomHint(_roomHintTarget); });
   _goToRoomHintTimer = timer;
 
   if (::PointerManipulationReporter* reporter = PointerManipulationReporter.Get()) {
-    _reporter = reporter;
-    _reporterToken = reporter->Manipulated += [self](engine::Component*, const std::vector<Pointer>& pointers) {
-      if (self) self->OnManipulated(pointers);
-    };
+    Connect(reporter->Manipulated,
+            [this](engine::Component*, const std::vector<Pointer>& pointers) { OnManipulated(pointers); });
   }
   if (UIButtonSimple* edge = GoToGaragePartButton.Get()) {
-    _subscriptions.emplace_back(edge, edge->Click += [self](engine::Component*) {
-      if (!self) return;
-      self->StopGoToRoomHint();
-      self->AnimateToGarage(0.0f);
+    Connect(edge->Click, [this](engine::Component*) {
+      StopGoToRoomHint();
+      AnimateToGarage(0.0f);
     });
   }
   if (UIButtonSimple* edge = GoToBackyardPartButton.Get()) {
-    _subscriptions.emplace_back(edge, edge->Click += [self](engine::Component*) {
-      if (!self) return;
-      self->StopGoToRoomHint();
-      self->AnimateToBackjard(0.0f);
+    Connect(edge->Click, [this](engine::Component*) {
+      StopGoToRoomHint();
+      AnimateToBackjard(0.0f);
     });
   }
   // The play button works on every visit, also before the first intro of a run: a visit from the
   // workshop hides the home button, so a dead play button would leave only the back key.
   if (engine::SceneObject* play = GoSelectToysButton.Get()) {
     if (auto* button = play->GetComponent<UIButtonSimpleBase>()) {
-      _subscriptions.emplace_back(button, button->Click += [self](engine::Component*) {
-        if (self) self->OnPlayButtonClick();
-      });
+      Connect(button->Click, [this](engine::Component*) { OnPlayButtonClick(); });
       _playClickAttached = true;
     } else {
       engine::LogError("RewardsGaragePage: the play button has no button component");
@@ -130,11 +118,6 @@ void RewardsGaragePage::OnCreate() {
 }
 
 void RewardsGaragePage::OnDestroy() {
-  for (auto& [source, token] : _subscriptions) {
-    if (auto* button = dynamic_cast<UIButtonSimpleBase*>(source.Get())) button->Click.Remove(token);
-  }
-  _subscriptions.clear();
-  if (::PointerManipulationReporter* reporter = _reporter.Get()) reporter->Manipulated.Remove(_reporterToken);
   _repeatButtonPlayHint.reset();
   PageBase::OnDestroy();
 }
@@ -210,20 +193,9 @@ void RewardsGaragePage::OnNavigatedToCompleted() {
       PlayIntro();
       break;
     case Mode::NewToyAppearingMode: {
-      // On the page: a child who leaves first takes the presentation along.
-      StopPresentTimer();
-      auto* timer = Owner()->AddComponent<DispatcherTimer>();
-      timer->Interval = TimeSpan::FromSeconds(NewToySeconds);
-      timer->IsLooped = false;
-      timer->DestroyOnDisable = true;
-      engine::Handle<RewardsGaragePage> self(this);
-      const uint64_t visit = _visit;
-      timer->Tick += [self, visit](engine::Component* sender) {
-        sender->GetScene()->Destroy(sender);
-        if (self && self->SameVisit(visit)) self->PresentNewToy();
-      };
-      timer->Begin();
-      _presentTimer = timer;
+      // A child who leaves first takes the presentation along (OnNavigatedFrom).
+      StopSequence();
+      _sequence = StartRoutine(PresentNewToy());
       if (GarageToy* spot = GarageToy::FindById(Toys, _newToyId)) {
         if (IsUnder(spot->Owner(), Backjard.Get())) AnimateToBackjard(NewToyPanDelaySeconds);
         else AnimateToGarage(NewToyPanDelaySeconds);
@@ -252,17 +224,15 @@ void RewardsGaragePage::OnNavigatedFrom() {
   if (Storyboard* board = _storyboard.Get()) GetScene()->Destroy(board);
   _storyboard.Reset();
   _isRoomNavigationRun = false;
-  StopPresentTimer();
-  if (_moveOnRoutine != 0) StopRoutine(_moveOnRoutine);
-  _moveOnRoutine = 0;
+  StopSequence();
   if (_repeatButtonPlayHint) _repeatButtonPlayHint->Stop();
   if (DispatcherTimer* timer = _goToRoomHintTimer.Get()) timer->Stop();
   if (::TapHandHint* hand = TapHintHand.Get()) hand->Stop();
 }
 
-void RewardsGaragePage::StopPresentTimer() {
-  if (DispatcherTimer* timer = _presentTimer.Get()) GetScene()->Destroy(timer);
-  _presentTimer.Reset();
+void RewardsGaragePage::StopSequence() {
+  if (_sequence != 0) StopRoutine(_sequence);
+  _sequence = 0;
 }
 
 // ---- rooms
@@ -332,12 +302,10 @@ void RewardsGaragePage::AnimateToRoom(float targetX, std::function<void()> callb
   };
   auto* board = Owner()->AddComponent<Storyboard>();
   board->Children.push_back(pan);
-  engine::Handle<RewardsGaragePage> self(this);
-  board->Completed += [self, callback = std::move(callback)](engine::Component*) {
-    if (!self) return;
-    self->_isRoomNavigationRun = false;
+  Connect(board->Completed, [this, callback = std::move(callback)](engine::Component*) {
+    _isRoomNavigationRun = false;
     if (callback) callback();
-  };
+  });
   _storyboard = board;
   board->Begin();
 }
@@ -451,26 +419,26 @@ void RewardsGaragePage::GoToAndTrim(PageBase* page) {
 
 void RewardsGaragePage::PlayIntro() {
   if (GarageGusto* gusto = Gusto.Get()) gusto->Wave();
-  RewardsDataManager& rewards = RewardsDataManager::Instance();
-  if (_moveOnRoutine != 0) StopRoutine(_moveOnRoutine);
-  _moveOnRoutine = 0;
+  StopSequence();
+  _sequence = StartRoutine(Introduce());
+}
+
+engine::Routine RewardsGaragePage::Introduce() {
   MediaPlayer* player = Player();
-  if (!_playVoiceIntro || rewards.IsGarageFull() || !player) {
-    _moveOnRoutine = StartRoutine(TryMoveOn(MoveOnSeconds));
-    return;
+  if (!_playVoiceIntro || RewardsDataManager::Instance().IsGarageFull() || !player) {
+    co_await TryMoveOn(MoveOnSeconds);
+    co_return;
   }
-  engine::Handle<RewardsGaragePage> self(this);
-  const uint64_t visit = _visit;
-  player->DeferredSoundPlay(IntroVoice, IntroVoiceDelayMilliseconds, [self, visit]() {
-    if (!self || !self->SameVisit(visit)) return;
-    self->_playVoiceIntro = false;
-    self->_moveOnRoutine = self->StartRoutine(self->TryMoveOn(0.0f));
-  });
+  // The player's completion follows game time (the clip's length), as the scripts of the game do.
+  engine::Signal said;
+  player->DeferredSoundPlay(IntroVoice, IntroVoiceDelayMilliseconds, said.Callback());
+  co_await said.Wait();
+  _playVoiceIntro = false;
+  co_await TryMoveOn(0.0f);
 }
 
 engine::Routine RewardsGaragePage::TryMoveOn(float delaySeconds) {
   co_await engine::WaitSeconds(delaySeconds);
-  _moveOnRoutine = 0;
   if (RewardsDataManager::Instance().IsGarageEmpty()) {
     GoToAndTrim(_nextPage.Get());
     co_return;
@@ -482,51 +450,38 @@ engine::Routine RewardsGaragePage::TryMoveOn(float delaySeconds) {
 
 // ---- the new toy
 
-void RewardsGaragePage::PresentNewToy() {
-  _presentTimer.Reset();
+engine::Routine RewardsGaragePage::PresentNewToy() {
+  co_await engine::WaitSeconds(NewToySeconds);
   GarageToy* spot = _newToyObject.Get();
   if (!spot && !_newToyId.empty()) spot = GarageToy::FindById(Toys, _newToyId);
-  if (!spot) {
-    // Nothing to present (no id, or no spot for it): the child still gets the way on.
-    AfterNewToyPresented();
-    return;
+  // Without a spot (no id, or none for it) the child still gets the way on.
+  if (spot) {
+    engine::Signal presented;
+    spot->PresentAsNew(presented.Callback());
+    co_await presented.Wait();
   }
-  engine::Handle<RewardsGaragePage> self(this);
-  const uint64_t visit = _visit;
-  spot->PresentAsNew([self, visit]() {
-    if (self && self->SameVisit(visit)) self->AfterNewToyPresented();
-  });
-}
-
-void RewardsGaragePage::AfterNewToyPresented() {
   _newToyId.clear();
   _newToyObject.Reset();
   ShowResetButtonIfNeed(true);
-  engine::Handle<RewardsGaragePage> self(this);
-  const uint64_t visit = _visit;
-  auto then = [self, visit]() {
-    if (self && self->SameVisit(visit)) self->ShowPlayButtonAndRoomHint();
-  };
-  GarageGusto* gusto = Gusto.Get();
-  if (RewardsDataManager::Instance().IsGarageFull()) {
-    if (!_sayAboutGarageFull) {
-      ShowPlayButtonAndRoomHint();
-      return;
-    }
-    _sayAboutGarageFull = false;
-    MediaPlayer* player = Player();
-    auto thumbs = [self, visit, then]() {
-      if (!self || !self->SameVisit(visit)) return;
-      if (GarageGusto* g = self->Gusto.Get()) g->ThumbsUp(2, then);
-      else then();
-    };
-    if (player) player->PlaySound(AssembledAllVoice, thumbs);
-    else thumbs();
-    return;
+  const bool full = RewardsDataManager::Instance().IsGarageFull();
+  if (full && !_sayAboutGarageFull) {
+    ShowPlayButtonAndRoomHint();
+    co_return;
   }
-  _sayAboutGarageFull = true;
-  if (gusto) gusto->ThumbsUp(1, then);
-  else then();
+  _sayAboutGarageFull = !full;
+  if (full) {
+    if (MediaPlayer* player = Player()) {
+      engine::Signal said;
+      player->PlaySound(AssembledAllVoice, said.Callback());
+      co_await said.Wait();
+    }
+  }
+  if (GarageGusto* gusto = Gusto.Get()) {
+    engine::Signal thumbsDone;
+    gusto->ThumbsUp(full ? 2 : 1, thumbsDone.Callback());
+    co_await thumbsDone.Wait();
+  }
+  ShowPlayButtonAndRoomHint();
 }
 
 void RewardsGaragePage::ShowPlayButtonAndRoomHint() {
@@ -637,7 +592,6 @@ void RewardsGaragePage::ShowPopUp() {
   popUp->SetMessage(ResetQuestion);
   popUp->SetOkButtonLable("Yes");
   popUp->SetCancelButtonLable("No");
-  engine::Handle<RewardsGaragePage> self(this);
   auto bind = [](engine::SceneObject* button, std::function<void()> action) {
     if (!button) return;
     if (auto* simple = button->GetComponent<UIButtonSimpleBase>()) {
@@ -647,9 +601,9 @@ void RewardsGaragePage::ShowPopUp() {
   auto goBack = [] {
     if (auto& controller = EntryPointBase::NavigationController) controller->GoBack();
   };
-  bind(popUp->OkButton.Get(), [self] {
-    if (self) self->OnResetConfirmed();
-  });
+  if (engine::SceneObject* ok = popUp->OkButton.Get())
+    if (auto* simple = ok->GetComponent<UIButtonSimpleBase>())
+      Connect(simple->Click, [this](engine::Component*) { OnResetConfirmed(); });
   bind(popUp->CancelButton.Get(), goBack);
   bind(popUp->CrossCancel.Get(), goBack);
 }

@@ -126,10 +126,12 @@ class RewardsGaragePage : public PageBase {
   // Forward to page, then the stack loses everything from the main menu up to this page's entry.
   void GoToAndTrim(PageBase* page);
 
+  // The visit's sequences: one at a time, stopped when the child leaves.
   void PlayIntro();
+  engine::Routine Introduce();
   engine::Routine TryMoveOn(float delaySeconds);
-  void PresentNewToy();
-  void AfterNewToyPresented();
+  engine::Routine PresentNewToy();
+  void StopSequence();
   void ShowPlayButtonAndRoomHint();
   void ShowGoToRoomHint();
   void StopGoToRoomHint();
@@ -137,9 +139,6 @@ class RewardsGaragePage : public PageBase {
 
   void OnManipulated(const std::vector<Pointer>& pointers);
   void OnResetConfirmed();
-  void StopPresentTimer();
-  // Whether a callback taken during visit still belongs to the visit on screen.
-  bool SameVisit(uint64_t visit) const { return _visit == visit; }
 
   GarageEnterArgs _enterMode;
   std::string _newToyId;
@@ -158,13 +157,9 @@ class RewardsGaragePage : public PageBase {
   Room _currentRoom = Room::Garage;
   bool _isRoomNavigationRun = false;
   engine::Handle<Storyboard> _storyboard;
-  engine::Handle<DispatcherTimer> _presentTimer;
-  engine::RoutineId _moveOnRoutine = 0;
+  engine::RoutineId _sequence = 0;
   bool _playClickAttached = false;
-  // Counts the visits; callbacks of one visit ignore the next.
+  // Counts the visits: an arrival completes once per visit.
   uint64_t _visit = 0;
   uint64_t _completedVisit = 0;
-  std::vector<std::pair<engine::Handle<engine::Component>, engine::EventToken>> _subscriptions;
-  engine::Handle<::PointerManipulationReporter> _reporter;
-  engine::EventToken _reporterToken = 0;
 };

@@ -60,16 +60,12 @@ void RewardsSelectToyPage::OnCreate() {
     engine::LogError("RewardsSelectToyPage: no TapButtonHintHand; the play button gets no hint");
   }
   if (UIButtonSimpleBase* play = PlayButton.Get()) {
-    _buttonConnections.emplace_back(play, play->Click += [self](engine::Component*) {
-      if (RewardsSelectToyPage* page = self.Get()) page->ChooseAndGo();
-    });
+    Connect(play->Click, [this](engine::Component*) { ChooseAndGo(); });
   } else {
     engine::LogError("RewardsSelectToyPage: no PlayButton");
   }
   if (UIButtonLockable* reset = ResetButton.Get()) {
-    _buttonConnections.emplace_back(reset, reset->Click += [self](engine::Component*) {
-      if (RewardsSelectToyPage* page = self.Get()) page->ShowResetPopup();
-    });
+    Connect(reset->Click, [this](engine::Component*) { ShowResetPopup(); });
   }
 }
 
@@ -79,38 +75,18 @@ void RewardsSelectToyPage::OnStart() {
   UpdateCheckAndAssembleInfo();
 }
 
-void RewardsSelectToyPage::OnDestroy() {
-  for (auto& c : _cardConnections)
-    if (SelectToyBlueprint* card = c.card.Get()) {
-      card->Clicked -= c.clicked;
-      card->DragEvent -= c.dragged;
-    }
-  _cardConnections.clear();
-  for (auto& [button, token] : _buttonConnections)
-    if (button) button->Click -= token;
-  _buttonConnections.clear();
-  PageBase::OnDestroy();
-}
-
 void RewardsSelectToyPage::DrawGallery() {
   if (_galleryDrawn) return;
   _galleryDrawn = true;
   UncheckAll();
-  engine::Handle<RewardsSelectToyPage> self(this);
   for (const auto& handle : Toys) {
     SelectToyBlueprint* card = handle.Get();
     if (!card) continue;
     card->DrawUnlocked();
     // A card naming no catalogue toy cannot be chosen (FindReward logs it).
     if (!card->FindReward(Rewards())) continue;
-    CardConnection c{handle};
-    c.clicked = card->Clicked += [self, handle] {
-      if (RewardsSelectToyPage* page = self.Get()) page->SelectToy(handle.Get());
-    };
-    c.dragged = card->DragEvent += [self](engine::Component*, const StripItemBase::DragEventArgs&) {
-      if (RewardsSelectToyPage* page = self.Get()) page->StopScrollHint();
-    };
-    _cardConnections.push_back(c);
+    Connect(card->Clicked, [this, handle] { SelectToy(handle.Get()); });
+    Connect(card->DragEvent, [this](engine::Component*, const StripItemBase::DragEventArgs&) { StopScrollHint(); });
   }
 }
 
@@ -276,10 +252,7 @@ void RewardsSelectToyPage::ShowScrollHint() {
   board->Children.push_back(out);
   board->Children.push_back(back);
   _stripHintStoryboard = board;
-  engine::Handle<RewardsSelectToyPage> self(this);
-  board->Completed += [self](engine::Component*) {
-    if (RewardsSelectToyPage* page = self.Get()) page->_stripHintStoryboard.Reset();
-  };
+  Connect(board->Completed, [this](engine::Component*) { _stripHintStoryboard.Reset(); });
   board->Begin();
 }
 
@@ -312,7 +285,6 @@ void RewardsSelectToyPage::ShowResetPopup() {
   popUp->SetMessage(ResetMessage);
   popUp->SetOkButtonLable("Yes");
   popUp->SetCancelButtonLable("No");
-  engine::Handle<RewardsSelectToyPage> self(this);
   auto onClick = [](engine::SceneObject* button, std::function<void()> action) {
     if (!button) return;
     if (auto* simple = button->GetComponent<UIButtonSimpleBase>()) simple->Click += [action](engine::Component*) { action(); };
@@ -320,9 +292,9 @@ void RewardsSelectToyPage::ShowResetPopup() {
   auto back = [] {
     if (auto& nav = EntryPointBase::NavigationController) nav->GoBack();
   };
-  onClick(popUp->OkButton.Get(), [self] {
-    if (RewardsSelectToyPage* page = self.Get()) page->ResetRewards();
-  });
+  if (engine::SceneObject* ok = popUp->OkButton.Get())
+    if (auto* simple = ok->GetComponent<UIButtonSimpleBase>())
+      Connect(simple->Click, [this](engine::Component*) { ResetRewards(); });
   onClick(popUp->CancelButton.Get(), back);
   onClick(popUp->CrossCancel.Get(), back);
 }

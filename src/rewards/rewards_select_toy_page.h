@@ -96,7 +96,6 @@ class RewardsSelectToyPage : public PageBase {
   void OnCreate() override;
   void OnStart() override;
   void OnUpdate() override;
-  void OnDestroy() override;
 
  private:
   void DrawGallery();
@@ -121,12 +120,4 @@ class RewardsSelectToyPage : public PageBase {
   std::unique_ptr<RepeatHint> _repeatSelectVoiceHint;
   engine::Handle<Storyboard> _stripHintStoryboard;
   bool _galleryDrawn = false;
-
-  struct CardConnection {
-    engine::Handle<SelectToyBlueprint> card;
-    engine::EventToken clicked = 0;
-    engine::EventToken dragged = 0;
-  };
-  std::vector<CardConnection> _cardConnections;
-  std::vector<std::pair<engine::Handle<UIButtonSimpleBase>, engine::EventToken>> _buttonConnections;
 };

@@ -42,21 +42,13 @@ void RewardsWorkshopPage::OnCreate() {
 void RewardsWorkshopPage::BindReward() {
   ::Reward* view = Reward.Get();
   if (view == _boundReward.Get()) return;
-  if (::Reward* old = _boundReward.Get()) old->TargetPartAttached -= _attachedToken;
+  _attached.Disconnect();
   _boundReward = Reward;
   if (!view) {
     engine::LogError("RewardsWorkshopPage: no Reward");
     return;
   }
-  engine::Handle<RewardsWorkshopPage> self(this);
-  _attachedToken = view->TargetPartAttached += [self](engine::Component*) {
-    if (RewardsWorkshopPage* page = self.Get()) page->OnTargetPartAttached();
-  };
-}
-
-void RewardsWorkshopPage::OnDestroy() {
-  if (::Reward* view = _boundReward.Get()) view->TargetPartAttached -= _attachedToken;
-  PageBase::OnDestroy();
+  _attached = view->TargetPartAttached.Connect(this, [this](engine::Component*) { OnTargetPartAttached(); });
 }
 
 void RewardsWorkshopPage::OnNavigatedTo(const PageArgs& arg) {

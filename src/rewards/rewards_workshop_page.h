@@ -60,7 +60,6 @@ class RewardsWorkshopPage : public PageBase {
 
  protected:
   void OnCreate() override;
-  void OnDestroy() override;
 
  private:
   void BindReward();
@@ -78,7 +77,7 @@ class RewardsWorkshopPage : public PageBase {
   WorkshopEnterArgs _enterArgs;
   std::string _newPartId;
   engine::Handle<::Reward> _boundReward;
-  engine::EventToken _attachedToken = 0;
+  engine::Connection _attached;
   // The attach step runs once per visit.
   bool _attachHandled = false;
   std::vector<engine::Handle<DispatcherTimer>> _pending;

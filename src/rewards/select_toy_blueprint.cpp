@@ -17,14 +17,12 @@ void SelectToyBlueprint::OnEnable() {
   StripItem::OnEnable();
   engine::TouchBox* box = TouchBox.Get();
   if (!box) return;
-  _clickBox = TouchBox;
-  _clickToken = box->Clicked += [this](engine::TouchBox&) { OnClicked(); };
+  _click = box->Clicked.Connect(this, [this](engine::TouchBox&) { OnClicked(); });
 }
 
 void SelectToyBlueprint::OnDisable() {
   StripItem::OnDisable();
-  if (engine::TouchBox* box = _clickBox.Get()) box->Clicked -= _clickToken;
-  _clickBox.Reset();
+  _click.Disconnect();
 }
 
 void SelectToyBlueprint::OnClicked() { Clicked.Raise(); }

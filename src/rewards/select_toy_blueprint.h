@@ -49,6 +49,5 @@ class SelectToyBlueprint : public StripItem {
 
  private:
   engine::Handle<engine::Widget> _widget;
-  engine::Handle<engine::TouchBox> _clickBox;
-  engine::EventToken _clickToken = 0;
+  engine::Connection _click;
 };

@@ -53,6 +53,7 @@ class Storyboard : public engine::Component {
   bool _completed = false;
 };
 
-// For routines: `co_await StoryboardCompleted(board);` resumes on a frame after the storyboard
-// completed, or once it is gone (stopped and destroyed, or its object destroyed).
+// For routines: `co_await StoryboardCompleted(board);` resumes once the storyboard completed (in
+// that frame: routines run after the updates), or once it is gone (stopped and destroyed, or its
+// object destroyed). A kept storyboard that is stopped waits for its next completion.
 engine::Until StoryboardCompleted(Storyboard* storyboard);

@@ -19,9 +19,8 @@ void StripItem::OnEnable() {
   engine::TouchBox* box = TouchBox.Get();
   // A box on this object already tells this listener.
   if (!box || box->Owner() == Owner()) return;
-  _subscribedBox = box;
-  _pressToken = box->Pressed += [this](engine::TouchBox&, bool down) { OnPress(down); };
-  _dragToken = box->Dragged += [this](engine::TouchBox&, glm::vec2 delta) { OnDrag(delta); };
+  _press = box->Pressed.Connect(this, [this](engine::TouchBox&, bool down) { OnPress(down); });
+  _drag = box->Dragged.Connect(this, [this](engine::TouchBox&, glm::vec2 delta) { OnDrag(delta); });
 }
 
 void StripItem::OnDisable() {
@@ -30,9 +29,6 @@ void StripItem::OnDisable() {
 }
 
 void StripItem::Unsubscribe() {
-  if (engine::TouchBox* box = _subscribedBox.Get()) {
-    box->Pressed -= _pressToken;
-    box->Dragged -= _dragToken;
-  }
-  _subscribedBox.Reset();
+  _press.Disconnect();
+  _drag.Disconnect();
 }

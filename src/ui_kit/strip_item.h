@@ -24,7 +24,6 @@ class StripItem : public StripItemBase {
  private:
   void Unsubscribe();
 
-  engine::Handle<engine::TouchBox> _subscribedBox;
-  engine::EventToken _pressToken = 0;
-  engine::EventToken _dragToken = 0;
+  engine::Connection _press;
+  engine::Connection _drag;
 };

@@ -76,15 +76,7 @@ void StripManager::PruneItems() {
   std::erase_if(Items, [](const engine::Handle<StripItemBase>& h) { return !h; });
 }
 
-void StripManager::DisconnectAll() {
-  for (Connection& c : _connections) {
-    if (StripItemBase* item = c.item.Get()) {
-      item->DragEvent -= c.drag;
-      item->PressEvent -= c.press;
-    }
-  }
-  _connections.clear();
-}
+void StripManager::DisconnectAll() { _connections.clear(); }
 
 void StripManager::Redraw() {
   PruneItems();
@@ -104,17 +96,12 @@ void StripManager::Redraw() {
   }
 
   DisconnectAll();
-  engine::Handle<StripManager> self(this);
   for (const auto& handle : Items) {
     StripItemBase* item = handle.Get();
-    Connection c{handle};
-    c.drag = item->DragEvent += [self](engine::Component*, const StripItemBase::DragEventArgs& args) {
-      if (StripManager* m = self.Get()) m->OnItemDrag(args);
-    };
-    c.press = item->PressEvent += [self](engine::Component*, const StripItemBase::PressEventArgs& args) {
-      if (StripManager* m = self.Get()) m->OnItemPress(args);
-    };
-    _connections.push_back(c);
+    _connections.push_back(item->DragEvent.Connect(
+        this, [this](engine::Component*, const StripItemBase::DragEventArgs& args) { OnItemDrag(args); }));
+    _connections.push_back(item->PressEvent.Connect(
+        this, [this](engine::Component*, const StripItemBase::PressEventArgs& args) { OnItemPress(args); }));
   }
 
   engine::SpringJoint2D* right = RightSpring.Get();
@@ -264,10 +251,7 @@ void StripManager::GlideTo(const glm::vec3& worldTarget) {
   if (!board) {
     board = Owner()->AddComponent<Storyboard>();
     board->IsDestroyOnStop = false;
-    engine::Handle<StripManager> self(this);
-    board->Completed += [self](engine::Component*) {
-      if (StripManager* m = self.Get()) m->SetBodyType(engine::BodyType2D::Kinematic);
-    };
+    Connect(board->Completed, [this](engine::Component*) { SetBodyType(engine::BodyType2D::Kinematic); });
     _animatingStoryboard = board;
   }
   board->Stop();

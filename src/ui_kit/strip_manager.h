@@ -89,12 +89,6 @@ class StripManager : public engine::Component {
   void OnDestroy() override;
 
  private:
-  struct Connection {
-    engine::Handle<StripItemBase> item;
-    engine::EventToken drag = 0;
-    engine::EventToken press = 0;
-  };
-
   void OnItemDrag(const StripItemBase::DragEventArgs& args);
   void OnItemPress(const StripItemBase::PressEventArgs& args);
   void BorderCheck();
@@ -127,5 +121,6 @@ class StripManager : public engine::Component {
   std::deque<float> _deltaPositions;
   float _borderSlowCoefficient = 1.0f;
   bool _held = false;  // a finger went down on an item and has not let go
-  std::vector<Connection> _connections;
+  // The items' drags and presses, made anew at each redraw.
+  std::vector<engine::Connection> _connections;
 };

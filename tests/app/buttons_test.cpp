@@ -90,8 +90,8 @@ INSTANTIATE_TEST_SUITE_P(Kinds, NavigationButtons,
                                            NavCase{"home", false, LoadPage::Scrolling, "home scrolling"},
                                            NavCase{"to", true, LoadPage::Scrolling, "to page loading"},
                                            NavCase{"to", false, LoadPage::Scrolling, "to page scrolling"}),
-                         [](const ::testing::TestParamInfo<NavCase>& info) {
-                           std::string name = info.param.call;
+                         [](const ::testing::TestParamInfo<NavCase>& param_info) {
+                           std::string name = param_info.param.call;
                            for (char& c : name)
                              if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
                            return name;

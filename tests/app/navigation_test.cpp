@@ -114,7 +114,7 @@ TEST_P(SlideTest, EventsInOrderAndPagesSlideByTheScreenWidth) {
 
 INSTANTIATE_TEST_SUITE_P(Directions, SlideTest,
                          ::testing::Values(SlideCase{"Forward", false}, SlideCase{"Back", true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& param_info) { return std::string(param_info.param.name); });
 
 TEST_F(NavigationTest, PageArgumentsReachTheArrivingPage) {
   StartOnStartPage();
@@ -197,7 +197,7 @@ TEST_P(DroppedRequestTest, RequestsDuringATransitionAreDroppedAndAcceptedAfterIt
 INSTANTIATE_TEST_SUITE_P(Transitions, DroppedRequestTest,
                          ::testing::Values(DropCase{"Slide", LoadPage::Scrolling},
                                            DropCase{"LoadingPage", LoadPage::LoadingPage}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& param_info) { return std::string(param_info.param.name); });
 
 // ---- the stack
 
@@ -431,6 +431,6 @@ INSTANTIATE_TEST_SUITE_P(
                       EscapeCase{"ButtonDefaultType", GB::ChildrenButtonBackType, true, true, true, false},
                       EscapeCase{"InactiveButton", GB::ChildrenButtonBackType, true, false, false, false},
                       EscapeCase{"NoButton", GB::ChildrenButtonBackType, false, false, false, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& param_info) { return std::string(param_info.param.name); });
 
 }  // namespace

@@ -43,7 +43,7 @@ TEST_P(WaitTimeTest, PageLoadedComesAfterTheWaitLessTheLoadAtTheEndOfThatFrame) 
   Frame();
   const double arrival = Now();
   page->OnNavigatedTo(PageArgs());
-  if (c.waitTimeLoadScreen < 0) EXPECT_EQ(page->WaitTimeLoadScreen, 1.0f);
+  if (c.waitTimeLoadScreen < 0) { EXPECT_EQ(page->WaitTimeLoadScreen, 1.0f); }
   EXPECT_FALSE(page->IsActiv);
   ASSERT_TRUE(RunUntil([&] { return trace.Count("P.Loaded") > 0; }, 400));
   const double waited = trace.TimeOf("P.Loaded") - arrival;
@@ -66,7 +66,7 @@ INSTANTIATE_TEST_SUITE_P(
                       WaitCase{"LoadLongerThanWait", 1.0f, 1.5, Dt},
                       WaitCase{"LoadEqualToWait", 0.5f, 0.5, Dt}, WaitCase{"ZeroWait", 0.0f, 0.0, Dt},
                       WaitCase{"NegativeWaitCountsAsOne", -3.0f, 0.25, 0.75}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& param_info) { return std::string(param_info.param.name); });
 
 TEST_F(AppTest, AnArrivalBeforeTheLastWaitEndedReplacesIt) {
   engine::SceneObject* object = scene->CreateObject("page");
@@ -127,7 +127,7 @@ INSTANTIATE_TEST_SUITE_P(Flags, ResourceTest,
                                            ResourceCase{"PageUnloadsAtFrom", true, false, false, 0, 1, 0},
                                            ResourceCase{"PageUnloadsAtFromCompleted", true, false, true, 0, 0, 1},
                                            ResourceCase{"LateFlagButSettingsUnload", true, true, true, 0, 0, 0}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& param_info) { return std::string(param_info.param.name); });
 
 // ---- loading page detection
 
@@ -292,7 +292,7 @@ TEST_P(BadIndexTest, IndexesOutsideTheStackAreLoggedAndIgnored) {
 INSTANTIATE_TEST_SUITE_P(Indexes, BadIndexTest,
                          ::testing::Values(BadIndexCase{"AboveTheTop", 5, false}, BadIndexCase{"Negative", -1, false},
                                            BadIndexCase{"EmptiedStack", 0, true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& param_info) { return std::string(param_info.param.name); });
 
 TEST_F(AppTest, NavigatingToThePageOnScreenIsRefused) {
   StartOnStartPage();

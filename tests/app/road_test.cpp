@@ -12,7 +12,8 @@
 //   # install: fresh                            start from an empty install, not from the data
 //                                               the scripts before stored
 // Scripts run in the order of their names, each a fresh start of the game on the data the ones
-// before it stored, so a later script goes on from where an earlier one left the child. No script
+// before it stored, so a later script goes on from where an earlier one left the child; a script
+// on a fresh install begins a group of its own, run as a test of its own. No script
 // may log an error: a step aimed at an object that is not there, or a wait that gave up, is one.
 #include <gtest/gtest.h>
 
@@ -96,18 +97,30 @@ RoadScript ReadRoadScript(const fs::path& path) {
   return r;
 }
 
-std::vector<RoadScript> RoadScripts() {
-  std::vector<RoadScript> out;
-  const char* src = std::getenv("GAME_SOURCE_DIR");
-  if (!src) return out;
-  const fs::path dir = fs::path(src) / "tests" / "road";
-  if (!fs::exists(dir)) return out;
+// The scripts in name order, in groups that each start on a fresh install: the first script,
+// and every one that asks for a fresh install, begins a group. Groups share nothing, so each is a
+// test of its own (and they run side by side).
+std::vector<std::vector<fs::path>> RoadGroups() {
+  std::vector<std::vector<fs::path>> groups;
+  const fs::path dir = fs::path(TEST_SOURCE_DIR) / "road";
+  std::error_code ec;
+  if (!fs::is_directory(dir, ec)) return groups;
   std::vector<fs::path> files;
   for (const auto& e : fs::directory_iterator(dir))
     if (e.path().extension() == ".txt") files.push_back(e.path());
   std::sort(files.begin(), files.end());
-  for (const auto& f : files) out.push_back(ReadRoadScript(f));
-  return out;
+  for (const auto& f : files) {
+    if (groups.empty() || ReadRoadScript(f).freshInstall) groups.emplace_back();
+    groups.back().push_back(f);
+  }
+  return groups;
+}
+
+std::string GroupName(const std::vector<fs::path>& group) {
+  std::string name = group.front().stem().string();
+  for (char& c : name)
+    if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+  return name;
 }
 
 struct NoBrowser {
@@ -117,19 +130,21 @@ struct NoBrowser {
   ~NoBrowser() { NativePluginFactory::SetNativePlugin(nullptr); }
 };
 
-TEST(Road, EveryScriptReachesItsPagesInOrderAndLogsNoError) {
+class Road : public ::testing::TestWithParam<std::vector<fs::path>> {};
+
+TEST_P(Road, EveryScriptReachesItsPagesInOrderAndLogsNoError) {
   const char* resources = std::getenv("GAME_RESOURCES_DIR");
   if (!resources || !fs::exists(fs::path(resources) / "Scenes/game.json"))
     GTEST_SKIP() << "the built content (GAME_RESOURCES_DIR) is needed";
-  const auto scripts = RoadScripts();
-  ASSERT_FALSE(scripts.empty()) << "no scripts in tests/road";
-  const fs::path data = fs::temp_directory_path() / ("road_" + std::to_string(::getpid()));
+  std::vector<RoadScript> scripts;
+  for (const fs::path& file : GetParam()) scripts.push_back(ReadRoadScript(file));
+  const fs::path data =
+      fs::temp_directory_path() / ("road_" + std::to_string(::getpid()) + "_" + GroupName(GetParam()));
   fs::remove_all(data);
   NoBrowser browser;
 
   for (const RoadScript& road : scripts) {
     SCOPED_TRACE(road.path.filename().string());
-    if (road.freshInstall) fs::remove_all(data);
     std::vector<std::string> visited;
     std::string onScreen;
     engine::LogCapture log;
@@ -157,7 +172,7 @@ TEST(Road, EveryScriptReachesItsPagesInOrderAndLogsNoError) {
       if (next < road.pages.size() && p == road.pages[next]) ++next;
     EXPECT_EQ(next, road.pages.size()) << "never reached '" << (next < road.pages.size() ? road.pages[next] : "")
                                        << "'; the road went " << path;
-    if (!road.endsOn.empty()) EXPECT_EQ(onScreen, road.endsOn) << "the road went " << path;
+    if (!road.endsOn.empty()) { EXPECT_EQ(onScreen, road.endsOn) << "the road went " << path; }
     for (const auto& e : log.Errors()) ADD_FAILURE() << "logged: " << e;
 
     const auto prefs =
@@ -171,5 +186,8 @@ TEST(Road, EveryScriptReachesItsPagesInOrderAndLogsNoError) {
   }
   if (!HasFailure()) fs::remove_all(data);
 }
+
+INSTANTIATE_TEST_SUITE_P(Scripts, Road, ::testing::ValuesIn(RoadGroups()),
+                         [](const auto& param) { return GroupName(param.param); });
 
 }  // namespace

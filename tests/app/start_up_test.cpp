@@ -73,10 +73,10 @@ TEST_F(StartUpTest, StepsRunInTheirOrder) {
     EXPECT_EQ(EntryPointBase::Options->LaunchCount(), 0);
     return std::make_shared<RecordingLoader>(trace);
   };
-  Application::MediaPlayerFactory = [&](engine::SceneObject* root, const std::string& voices,
+  Application::MediaPlayerFactory = [&](engine::SceneObject* host, const std::string& voices,
                                         const std::string& effects) -> std::shared_ptr<MediaPlayer> {
     trace.Add("media player", 0);
-    EXPECT_EQ(root, app->Owner());
+    EXPECT_EQ(host, app->Owner());
     EXPECT_EQ(voices, "Sounds/");
     EXPECT_EQ(effects, "Sounds/SoundEffects/");
     pagesHiddenAtMediaPlayer = !Active("Start") && !Active("A") && !Active("B") && !Active("C");

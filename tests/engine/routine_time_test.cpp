@@ -110,11 +110,11 @@ TEST_F(RoutinesTest, StopsWhenObjectDeactivatedOrOwnerDestroyedNotWhenComponentD
 
 TEST_F(RoutinesTest, RoutineThatDeactivatesItsOwnObjectEndsSafely) {
   bool after = false;
-  host->StartRoutine([](SceneObject* o, bool* after) -> Routine {
+  host->StartRoutine([](SceneObject* o, bool* reached) -> Routine {
     co_await NextFrame();
     o->SetActive(false);
     co_await NextFrame();
-    *after = true;
+    *reached = true;
   }(obj, &after));
   Frames(3);
   EXPECT_FALSE(after);

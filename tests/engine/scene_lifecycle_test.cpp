@@ -14,7 +14,7 @@ std::vector<std::string>* g_trace = nullptr;
 // Records every lifecycle call as "<name>.<step>".
 class Probe : public Component {
  public:
-  explicit Probe(std::string name) : name(std::move(name)) {}
+  explicit Probe(std::string label) : name(std::move(label)) {}
   std::string name;
   std::function<void(Probe&)> onUpdate;
   std::function<void(Probe&)> onEnable;

@@ -138,7 +138,9 @@ INSTANTIATE_TEST_SUITE_P(Fades, FadeCancelTest,
                                            FadeCase{"LoudOneFrameAfterQuiet", false, false, kFrame, true},
                                            FadeCase{"LoudHalfwayThroughQuiet", false, false, 0.75, true},
                                            FadeCase{"QuietHalfwayThroughLoud", true, true, 0.75, false}),
-                         [](const ::testing::TestParamInfo<FadeCase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<FadeCase>& param_info) {
+                           return std::string(param_info.param.name);
+                         });
 
 TEST_F(MusicTest, WithoutATrackMusicCallsDoNothing) {
   auto bare = std::make_shared<engine::RecordingBackend>();

@@ -90,7 +90,7 @@ INSTANTIATE_TEST_SUITE_P(
         InterruptCase{"PlaySoundRandomly",
                       [](MediaPlayer& p, engine::AudioSystem&) { p.PlaySoundRandomly("Complements/correct", 3); },
                       true, nullptr, 0}),
-    [](const ::testing::TestParamInfo<InterruptCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<InterruptCase>& param_info) { return std::string(param_info.param.name); });
 
 using MediaPlayerTest = MediaPlayerFixture;
 
@@ -214,7 +214,7 @@ INSTANTIATE_TEST_SUITE_P(
                       LineCase{"MissingVoiceTakesNoTime", {kOne, kMissing, kTwo}, 0, {0.0, 1.5, 2.0}, 4.0},
                       LineCase{"EmptyLineAtTheFirstStep", {}, 0, {}, 0.0},
                       LineCase{"EmptyLineWithOffset", {}, 1000, {}, 0.5}),
-    [](const ::testing::TestParamInfo<LineCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<LineCase>& param_info) { return std::string(param_info.param.name); });
 
 TEST_F(MediaPlayerTest, StoppingALineStopsOnlyItsVoicesAndForgottenLinesStayForgotten) {
   MediaPlayer& p = Player();
@@ -302,8 +302,8 @@ INSTANTIATE_TEST_SUITE_P(
                          [](MediaPlayer& p, MediaPlayer::Callback cb) { p.DeferredSoundPlay(kMissing, 300, cb); },
                          0.3}),
         ::testing::Bool()),
-    [](const ::testing::TestParamInfo<std::tuple<CallbackCase, bool>>& info) {
-      return std::string(std::get<0>(info.param).name) + (std::get<1>(info.param) ? "SoundsStopped" : "");
+    [](const ::testing::TestParamInfo<std::tuple<CallbackCase, bool>>& param_info) {
+      return std::string(std::get<0>(param_info.param).name) + (std::get<1>(param_info.param) ? "SoundsStopped" : "");
     });
 
 // ---- clips that do not load
@@ -374,7 +374,7 @@ INSTANTIATE_TEST_SUITE_P(
                       LoopCase{"Deferred", [](MediaPlayer& p) { p.DeferredSoundPlay(kOne, 100, false); }},
                       LoopCase{"Line", [](MediaPlayer& p) { p.PlaySoundsLine(TimeSpan::FromMilliseconds(100), {kOne}); }},
                       LoopCase{"DeferredWithCallback", [](MediaPlayer& p) { p.DeferredSoundPlay(kOne, 100, [] {}); }}),
-    [](const ::testing::TestParamInfo<LoopCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<LoopCase>& param_info) { return std::string(param_info.param.name); });
 
 TEST_F(MediaPlayerTest, LoopedEffectLoopsUntilStoppedAndItsNextPlayDoesNot) {
   MediaPlayer& p = Player();

@@ -260,7 +260,7 @@ INSTANTIATE_TEST_SUITE_P(Parts, GameMenuHint,
                                            HintCase{"Gaps", {"1", "2", "4"}, 2},
                                            HintCase{"OnlyRocketLeft", {"1", "2", "3", "4", "5"}, 5},
                                            HintCase{"AllDone", {"1", "2", "3", "4", "5", "6"}, -1}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& param_info) { return std::string(param_info.param.name); });
 
 TEST_F(GameMenuTest, TheHandSkipsGamesThatAreComingSoon) {
   BuildMenu(1024, 768, 5);

@@ -88,8 +88,8 @@ class MainMenuTest : public gametest::GameTouchFixture {
     rec->AddClip(MediaPlayer::BackroundMusicFullFileName, 30.0);
     audio = scene.AddSystem<engine::AudioSystem>(scene, rec);
     Application::PreferencesStore = prefs.Open();
-    Application::MediaPlayerFactory = [](engine::SceneObject* root, const std::string& voices, const std::string& effects) {
-      return std::make_shared<MediaPlayer>(root, Application::AppOptions.get(), voices, effects);
+    Application::MediaPlayerFactory = [](engine::SceneObject* host, const std::string& voices, const std::string& effects) {
+      return std::make_shared<MediaPlayer>(host, Application::AppOptions.get(), voices, effects);
     };
     NativePluginFactory::SetNativePlugin(std::make_unique<RecordingPlugin>(&calls));
     balloon = templates.Write("balloon.json", BalloonJson);

@@ -137,7 +137,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(LinkCase{"MoreGamesTap", "more", 0.1, {}}, LinkCase{"MoreGamesShortHold", "more", 1.8, {}},
                       LinkCase{"MoreGamesFullHold", "more", 2.2, {"ShowPublisherApps"}},
                       LinkCase{"RateTap", "rate", 0.1, {}}, LinkCase{"RateFullHold", "rate", 2.2, {"RateThisApp"}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& param_info) { return std::string(param_info.param.name); });
 
 TEST_F(MainMenuTest, MoreGamesBecomesALockedLinkWithTheEntryPointsBanner) {
   Build({.moreGamesNavigatesToGarage = true});
@@ -197,11 +197,11 @@ TEST_F(MainMenuTest, FollowUpPopupYesOpensTheAppAndCloses) {
   Build();
   Tap(nextStep->Owner());
   ASSERT_EQ(menu->PopUps.size(), 1u);
-  auto* popUp = dynamic_cast<SimpleImagePopUpBase*>(menu->PopUps[0].Get());
-  ASSERT_NE(popUp, nullptr);
-  Hold(popUp->YesButton->Owner(), 0.2);
+  auto* shown = dynamic_cast<SimpleImagePopUpBase*>(menu->PopUps[0].Get());
+  ASSERT_NE(shown, nullptr);
+  Hold(shown->YesButton->Owner(), 0.2);
   EXPECT_TRUE(calls.empty()) << "the yes button is locked";
-  Hold(popUp->YesButton->Owner(), 2.2);
+  Hold(shown->YesButton->Owner(), 2.2);
   EXPECT_EQ(calls, std::vector<std::string>{"ShowOtherApp(com.example.nextstep)"});
   EXPECT_EQ(menu->PrunePopUps(), 0u);
   EXPECT_EQ(NavigationControllerBase::Pages.size(), 1u) << "closing the popup did not leave the menu";
@@ -212,9 +212,9 @@ TEST_F(MainMenuTest, FollowUpPopupCancelOnlyCloses) {
   Build();
   Tap(nextStep->Owner());
   ASSERT_EQ(menu->PopUps.size(), 1u);
-  auto* popUp = dynamic_cast<SimpleImagePopUpBase*>(menu->PopUps[0].Get());
-  ASSERT_NE(popUp, nullptr);
-  Tap(popUp->CancelButton->Owner());
+  auto* shown = dynamic_cast<SimpleImagePopUpBase*>(menu->PopUps[0].Get());
+  ASSERT_NE(shown, nullptr);
+  Tap(shown->CancelButton->Owner());
   RunFor(0.2);
   EXPECT_TRUE(calls.empty());
   EXPECT_EQ(menu->PrunePopUps(), 0u);
@@ -265,7 +265,7 @@ INSTANTIATE_TEST_SUITE_P(
         GestureCase{"OneOutside", {{10, 10}, {10, 790}, {1270, 790}, {640, 400}}, false},
         GestureCase{"JustOutsideTheSquare", {{10, 10}, {10, 790}, {1270, 790}, {1190, 10}}, false},
         GestureCase{"FiveFingers", {{10, 10}, {10, 790}, {1270, 790}, {1270, 10}, {20, 20}}, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& param_info) { return std::string(param_info.param.name); });
 
 struct MouseCase {
   const char* name;
@@ -289,8 +289,8 @@ INSTANTIATE_TEST_SUITE_P(Presses, DebugByMouse,
                          ::testing::Values(MouseCase{"BottomLeft", {20, 20}, true, true},
                                            MouseCase{"TopRight", {1270, 790}, true, false},
                                            MouseCase{"Switched off", {20, 20}, false, false}),
-                         [](const auto& info) {
-                           std::string n = info.param.name;
+                         [](const auto& param_info) {
+                           std::string n = param_info.param.name;
                            for (char& c : n)
                              if (c == ' ') c = '_';
                            return n;

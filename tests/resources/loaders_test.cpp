@@ -6,9 +6,9 @@
 #include "engine/log.h"
 #include "engine/render/atlas.h"
 #include "engine/render/texture_cache.h"
+#include "resources/alternative/resources_loader_from_asset_bundle.h"
+#include "resources/alternative/resources_loader_streaming_assets.h"
 #include "resources/resources_loader_default.h"
-#include "resources/resources_loader_from_asset_bundle.h"
-#include "resources/resources_loader_streaming_assets.h"
 #include "resources_fixture.h"
 
 namespace resources_test {

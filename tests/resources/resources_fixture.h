@@ -20,8 +20,8 @@
 #include "engine/render/render_device.h"
 #include "engine/resources.h"
 #include "engine/scene.h"
+#include "resources/alternative/resources_loader_bytes.h"
 #include "resources/resources_loader_base.h"
-#include "resources/resources_loader_bytes.h"
 
 namespace resources_test {
 

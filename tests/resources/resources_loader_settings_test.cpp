@@ -8,10 +8,10 @@
 #include "engine/serialize/type_registry.h"
 #include "engine/ui/ui_sprite.h"
 #include "engine/ui/ui_texture.h"
-#include "resources/reflection_loader.h"
-#include "resources/resources_loader_deprecated.h"
+#include "resources/alternative/reflection_loader.h"
+#include "resources/alternative/resources_loader_deprecated.h"
+#include "resources/alternative/resources_wrapper.h"
 #include "resources/resources_loader_settings_toolkit.h"
-#include "resources/resources_wrapper.h"
 #include "resources_fixture.h"
 
 namespace resources_test {

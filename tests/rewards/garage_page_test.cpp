@@ -152,8 +152,8 @@ class GarageTest : public gametest::GameTouchFixture {
     rec->AddClip(MediaPlayer::BackroundMusicFullFileName, 30.0);
     scene.AddSystem<engine::AudioSystem>(scene, rec);
     Application::PreferencesStore = prefs.Open();
-    Application::MediaPlayerFactory = [](SceneObject* root, const std::string& voices, const std::string& effects) {
-      return std::make_shared<MediaPlayer>(root, Application::AppOptions.get(), voices, effects);
+    Application::MediaPlayerFactory = [](SceneObject* host, const std::string& voices, const std::string& effects) {
+      return std::make_shared<MediaPlayer>(host, Application::AppOptions.get(), voices, effects);
     };
     balloon = templates.Write("balloon.json", BalloonJson);
   }
@@ -298,7 +298,7 @@ class GarageTest : public gametest::GameTouchFixture {
       auto* page = NavigationControllerBase::AsPage(link.Get());
       if (page == garage) out.push_back("Garage");
       else if (page == gameMenu) out.push_back("GameMenu");
-      else if (auto* trace = dynamic_cast<apptest::TracePage*>(page)) out.push_back(trace->Name);
+      else if (auto* other = dynamic_cast<apptest::TracePage*>(page)) out.push_back(other->Name);
       else out.push_back("?");
     }
     return out;
@@ -395,44 +395,46 @@ INSTANTIATE_TEST_SUITE_P(
     Modes, GarageStack,
     ::testing::Values(
         StackCase{"EmptyGarageMovesOnByItselfToSelectToy", {}, "", FromMainMenu,
-                  [](GarageTest& t) { t.RunFor(RewardsGaragePage::MoveOnSeconds + GarageTest::IntroSeconds + 0.5); },
+                  [](GarageTest& test) {
+                    test.RunFor(RewardsGaragePage::MoveOnSeconds + GarageTest::IntroSeconds + 0.5);
+                  },
                   {"Main", "SelectToy"}},
         StackCase{"ToyBeingBuiltPlayLeadsToTheGameMenu", {"a"}, "b", FromMainMenu, WaitForPlayAndTapIt,
                   {"Main", "GameMenu"}},
         StackCase{"NoToyBeingBuiltPlayLeadsToSelectToy", {"a"}, "", FromMainMenu, WaitForPlayAndTapIt,
                   {"Main", "SelectToy"}},
         StackCase{"WatchFromTheGameMenuKeepsTheMenuBelow", {"a"}, "b",
-                  [](GarageTest& t) {
-                    t.Go(t.gameMenu);
-                    t.Go(t.garage);
+                  [](GarageTest& test) {
+                    test.Go(test.gameMenu);
+                    test.Go(test.garage);
                   },
-                  [](GarageTest& t) { t.RunFor(3.0); }, {"Main", "GameMenu", "Garage"}},
+                  [](GarageTest& test) { test.RunFor(3.0); }, {"Main", "GameMenu", "Garage"}},
         StackCase{"WatchThenPlayDropsTheMenuAndTheGarage", {"a"}, "",
-                  [](GarageTest& t) {
-                    t.Go(t.gameMenu);
-                    t.Go(t.garage);
+                  [](GarageTest& test) {
+                    test.Go(test.gameMenu);
+                    test.Go(test.garage);
                   },
-                  [](GarageTest& t) {
+                  [](GarageTest& test) {
                     // The play button is hidden when just looking; the child goes on from a later
                     // visit's button, which works on any visit.
-                    t.play->SetActive(true);
-                    t.Tap(t.play);
-                    t.RunFor(0.5);
+                    test.play->SetActive(true);
+                    test.Tap(test.play);
+                    test.RunFor(0.5);
                   },
                   {"Main", "SelectToy"}},
         StackCase{"NewToyFromTheWorkshopThenPlay", {"a", "c"}, "",
-                  [](GarageTest& t) {
-                    t.Go(t.workshop);
-                    t.EnterGarage(Mode::NewToyAppearingMode, "c");
+                  [](GarageTest& test) {
+                    test.Go(test.workshop);
+                    test.EnterGarage(Mode::NewToyAppearingMode, "c");
                   },
-                  [](GarageTest& t) {
-                    t.RunFor(RewardsGaragePage::NewToySeconds + 0.3 + 0.8 + GarageGusto::ThumbsUpSeconds + 0.2);
-                    ASSERT_TRUE(t.play->ActiveSelf());
-                    t.Tap(t.play);
-                    t.RunFor(0.5);
+                  [](GarageTest& test) {
+                    test.RunFor(RewardsGaragePage::NewToySeconds + 0.3 + 0.8 + GarageGusto::ThumbsUpSeconds + 0.2);
+                    ASSERT_TRUE(test.play->ActiveSelf());
+                    test.Tap(test.play);
+                    test.RunFor(0.5);
                   },
                   {"Main", "SelectToy"}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& param_info) { return std::string(param_info.param.name); });
 
 // The select-toy page of a full garage puts the game menu just below itself as it arrives; the
 // garage's trim after its play button leaves that entry, so that going back leads to the menu.
@@ -498,6 +500,28 @@ TEST_F(GarageTest, IntroVoiceOnceThenLaterVisitsMoveOnAfterTheDelay) {
   EXPECT_EQ(Stack(), (std::vector<std::string>{"Main", "SelectToy"}));
 }
 
+TEST_F(GarageTest, LeavingDuringTheIntroVoiceTakesTheVisitsSequenceAlong) {
+  Build({});
+  EnterGarage(Mode::GustoPresentMode);
+  RunFor(RewardsGaragePage::MoveOnSeconds + IntroSeconds / 2);
+  ASSERT_GT(Plays("Intro_garage"), 0u) << "the voice is on";
+  Nav().GoBack();
+  RunFor(IntroSeconds + RewardsGaragePage::MoveOnSeconds);
+  EXPECT_EQ(Top(), main) << "the first visit does not move on after it was left";
+  EXPECT_EQ(Stack(), (std::vector<std::string>{"Main"}));
+
+  // The voice was cut short, so the next visit says it again and moves on once it ends.
+  rec->ClearRecords();
+  EnterGarage(Mode::GustoPresentMode);
+  const double arrived = Now();
+  RunFor(RewardsGaragePage::MoveOnSeconds + IntroSeconds - 0.1);
+  EXPECT_EQ(Top(), garage);
+  RunFor(0.4);
+  EXPECT_EQ(Top(), selectToy);
+  EXPECT_NEAR(StartOf("Intro_garage") - arrived, RewardsGaragePage::MoveOnSeconds, 0.05);
+  EXPECT_EQ(Stack(), (std::vector<std::string>{"Main", "SelectToy"}));
+}
+
 // ---- the new toy
 
 TEST_F(GarageTest, NewToyInTheBackyardOpensOnTheGaragePansAndFadesIn) {
@@ -556,6 +580,19 @@ TEST_F(GarageTest, LastToyPraisedOnceThenTwoThumbs) {
   EXPECT_TRUE(bounce->Enabled()) << "straight to the play button";
 }
 
+TEST_F(GarageTest, LeavingDuringTheThumbsUpEndsThePresentation) {
+  Build({"a", "c"});
+  Go(workshop);
+  EnterGarage(Mode::NewToyAppearingMode, "c");
+  RunFor(RewardsGaragePage::NewToySeconds + GarageToy::FadeSeconds + 2 * GarageToy::PulseSeconds + 0.3);
+  ASSERT_EQ(Plays("Garage_thumbs_up1"), 1u);
+  Nav().GoBack();
+  RunFor(GarageGusto::ThumbsUpSeconds + RewardsGaragePage::RoomHintDelaySeconds + 0.5);
+  EXPECT_EQ(Top(), workshop);
+  EXPECT_FALSE(bounce->Enabled()) << "no play button for a visit that is over";
+  EXPECT_EQ(Plays("Hint_roomGarage"), 0u) << "nor its room hint";
+}
+
 struct NewToyFault {
   const char* name;
   std::string toyData;
@@ -594,7 +631,7 @@ INSTANTIATE_TEST_SUITE_P(Faults, GarageNewToyFaults,
                          ::testing::Values(NewToyFault{"NoSpotForTheId", "zz", -1}, NewToyFault{"EmptyToyData", "", -1},
                                            NewToyFault{"ChildLeavesBeforeThePresentation", "c", 1.0},
                                            NewToyFault{"ChildLeavesDuringThePan", "c", 0.8}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& param_info) { return std::string(param_info.param.name); });
 
 // ---- panning
 
@@ -642,7 +679,7 @@ INSTANTIATE_TEST_SUITE_P(
                       PanCase{"ShorterThanATenthOfTheHeight", {0.5f, 0.5f}, {0.55f, 0.5f}, false, false},
                       PanCase{"MoreVerticalThanHorizontal", {0.5f, 0.2f}, {0.6f, 0.8f}, false, false},
                       PanCase{"EdgeTap", {}, {}, true, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& param_info) { return std::string(param_info.param.name); });
 
 TEST_F(GarageTest, WatchModeHintsTheBackyardOnceAndAPanStopsIt) {
   Build({"a", "c"});
@@ -721,6 +758,30 @@ TEST_F(GarageTest, ResetNeedsTheHoldAndYesThenLeavesAFirstLaunchState) {
   Tap(play);
   RunFor(0.5);
   EXPECT_EQ(Stack(), (std::vector<std::string>{"Main", "SelectToy"}));
+}
+
+// ---- the page's handlers go with it
+
+TEST_F(GarageTest, DestroyedPageLeavesNoHandlerOnItsButtonsTouchesOrTimer) {
+  Build({"a", "c"});
+  Go(gameMenu);
+  Go(garage);  // just looking: the room hint is timed
+  PointerManipulationReporter* touches = garage->PointerManipulationReporter.Get();
+  ASSERT_NE(touches, nullptr);
+  const size_t edge = toBackyard->Click.Count();
+  const size_t resetHandlers = reset->Click.Count();
+  const size_t touchHandlers = touches->Manipulated.Count();
+  scene.Destroy(garage);
+  EXPECT_EQ(toBackyard->Click.Count(), edge - 1);
+  EXPECT_EQ(reset->Click.Count(), resetHandlers - 1);
+  EXPECT_EQ(touches->Manipulated.Count(), touchHandlers - 1);
+  // The hint timer lives on the page's object and still ticks; the page's handler does not run.
+  RunFor(RewardsGaragePage::RoomHintDelaySeconds + 0.2);
+  EXPECT_EQ(Plays("Hint_roomBackyard"), 0u);
+  Tap(toBackyard->Owner());
+  Swipe(glm::vec2(0.3f, 0.5f) * glm::vec2(W, H), glm::vec2(0.7f, 0.5f) * glm::vec2(W, H));
+  RunFor(RewardsGaragePage::PanSeconds + 0.1);
+  EXPECT_FLOAT_EQ(LayoutX(), 0.0f) << "no pan without the page";
 }
 
 TEST_F(GarageTest, ResetButtonHiddenOnAFreshEmptyGarageGreyAfterAReset) {

@@ -63,8 +63,8 @@ class RewardPagesTest : public gametest::GameTouchFixture {
     rec->AddClip(MediaPlayer::BackroundMusicFullFileName, 30.0);
     scene.AddSystem<engine::AudioSystem>(scene, rec);
     Application::PreferencesStore = prefs.Open();
-    Application::MediaPlayerFactory = [](SceneObject* root, const std::string& voices, const std::string& effects) {
-      return std::make_shared<MediaPlayer>(root, Application::AppOptions.get(), voices, effects);
+    Application::MediaPlayerFactory = [](SceneObject* host, const std::string& voices, const std::string& effects) {
+      return std::make_shared<MediaPlayer>(host, Application::AppOptions.get(), voices, effects);
     };
     Build();
   }

@@ -225,7 +225,7 @@ INSTANTIATE_TEST_SUITE_P(
                       EncodingCase{"WideChar", U'\u00e9', "Char", std::string("\xc3\xa9")},
                       EncodingCase{"DateTime", DateTime{2024, 3, 5, 14, 7, 9, 250}, "DateTime",
                                    std::string("2024-03-05T14:07:09.250")}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& param_info) { return std::string(param_info.param.name); });
 
 TEST_F(OptionsTest, BooleansReadTrueOnlyForOne) {
   Raw("EnableBackgroundMusic", 2, "Boolean");
@@ -281,28 +281,28 @@ TEST_P(TypeMismatch, ReadsTheDefaultWithALogLine) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, TypeMismatch,
     ::testing::Values(
-        MismatchCase{"StringForInt", [](OptionsTest& t) { t.Raw("CurrentTimeToCrumble", "7", "String"); },
+        MismatchCase{"StringForInt", [](OptionsTest& test) { test.Raw("CurrentTimeToCrumble", "7", "String"); },
                      [](const OptionsProvider& o) { return o.CurrentTimeToCrumble() == 25; }},
-        MismatchCase{"BooleanForInt", [](OptionsTest& t) { t.Raw("CurrentTimeToCrumble", 1, "Boolean"); },
+        MismatchCase{"BooleanForInt", [](OptionsTest& test) { test.Raw("CurrentTimeToCrumble", 1, "Boolean"); },
                      [](const OptionsProvider& o) { return o.CurrentTimeToCrumble() == 25; }},
-        MismatchCase{"IntForBoolean", [](OptionsTest& t) { t.Raw("BlueprintsPlayIntro", 0, "Int"); },
+        MismatchCase{"IntForBoolean", [](OptionsTest& test) { test.Raw("BlueprintsPlayIntro", 0, "Int"); },
                      [](const OptionsProvider& o) { return o.BlueprintsPlayIntro(); }},
-        MismatchCase{"IntForString", [](OptionsTest& t) { t.Raw("Garage", 3, "Int"); },
+        MismatchCase{"IntForString", [](OptionsTest& test) { test.Raw("Garage", 3, "Int"); },
                      [](const OptionsProvider& o) { return !o.RewardsGarageList(); }},
         // The type entry says Int, the value entry holds text: it cannot be read as an Int.
-        MismatchCase{"ValueOfAnotherKind", [](OptionsTest& t) { t.Raw("LaunchCount", "12", "Int"); },
+        MismatchCase{"ValueOfAnotherKind", [](OptionsTest& test) { test.Raw("LaunchCount", "12", "Int"); },
                      [](const OptionsProvider& o) { return o.LaunchCount() == 0; }},
         MismatchCase{"TypeEntryNotText",
-                     [](OptionsTest& t) {
-                       t.prefs->SetInt("LaunchCountValue", 3);
-                       t.prefs->SetInt("LaunchCountType", 1);
+                     [](OptionsTest& test) {
+                       test.prefs->SetInt("LaunchCountValue", 3);
+                       test.prefs->SetInt("LaunchCountType", 1);
                      },
                      [](const OptionsProvider& o) { return o.LaunchCount() == 0; }},
-        MismatchCase{"EmptyChar", [](OptionsTest& t) { t.Raw("Garage", "", "Char"); },
+        MismatchCase{"EmptyChar", [](OptionsTest& test) { test.Raw("Garage", "", "Char"); },
                      [](const OptionsProvider& o) { return !o.RewardsGarageList(); }},
-        MismatchCase{"BadDateTime", [](OptionsTest& t) { t.Raw("Garage", "yesterday", "DateTime"); },
+        MismatchCase{"BadDateTime", [](OptionsTest& test) { test.Raw("Garage", "yesterday", "DateTime"); },
                      [](const OptionsProvider& o) { return !o.RewardsGarageList(); }}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& param_info) { return std::string(param_info.param.name); });
 
 TEST_F(OptionsTest, EmptyCharReadsAsTheDefault) {
   Raw("Initial", "", "Char");

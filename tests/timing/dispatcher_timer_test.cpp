@@ -69,7 +69,7 @@ INSTANTIATE_TEST_SUITE_P(
         TimerCase{"LoopedWholeSteps", TimeSpan::FromSeconds(0.1), 0, true, 18, {6, 12, 18}},
         // 0.05 s crosses zero 0.01 s early at each tick; carrying that over would tick at 8, not 9.
         TimerCase{"LoopedOvershootDropped", TimeSpan::FromMilliseconds(50), 0, true, 12, {3, 6, 9, 12}}),
-    [](const auto& info) { return info.param.name; });
+    [](const auto& param_info) { return param_info.param.name; });
 
 TEST_F(TimerTest, CountsInFixedStepsNotFrames) {
   timer->Interval = TimeSpan::FromSeconds(0.1);

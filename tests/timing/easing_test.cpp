@@ -96,7 +96,7 @@ TEST_P(EaseValues, MatchTheClosedForm) {
 }
 
 INSTANTIATE_TEST_SUITE_P(AllEasesAllModes, EaseValues, ::testing::ValuesIn(Cases),
-                         [](const auto& info) { return info.param.name; });
+                         [](const auto& param_info) { return param_info.param.name; });
 
 TEST(Easing, InOutIsExactlyHalfAtTheMiddleForEveryEaseEndingAtOne) {
   const std::function<std::shared_ptr<EasingFunctionBase>()> makers[] = {

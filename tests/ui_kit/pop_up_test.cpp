@@ -181,12 +181,12 @@ TEST_P(PopUpButtonsTest, PlacesAndSizesTheButtons) {
   EXPECT_EQ(popUp->LaterButton->ActiveSelf(), c.laterShown);
   EXPECT_EQ(popUp->CancelButton->ActiveSelf(), c.cancelShown);
   EXPECT_EQ(offset(popUp->OkButton.Get()), c.okOffset);
-  if (c.cancelShown) EXPECT_EQ(offset(popUp->CancelButton.Get()), c.cancelOffset);
-  if (c.laterShown) EXPECT_EQ(offset(popUp->LaterButton.Get()), c.laterOffset);
+  if (c.cancelShown) { EXPECT_EQ(offset(popUp->CancelButton.Get()), c.cancelOffset); }
+  if (c.laterShown) { EXPECT_EQ(offset(popUp->LaterButton.Get()), c.laterOffset); }
   const glm::vec2 unchanged(1.0f);
   EXPECT_EQ(size(popUp->OkButtonLable.Get()), c.okSize == glm::vec2(0.0f) ? unchanged : c.okSize);
-  if (c.cancelShown) EXPECT_EQ(size(popUp->CancelButtonLable.Get()), c.cancelSize);
-  if (c.laterShown) EXPECT_EQ(size(popUp->LaterButtonLabel.Get()), c.laterSize);
+  if (c.cancelShown) { EXPECT_EQ(size(popUp->CancelButtonLable.Get()), c.cancelSize); }
+  if (c.laterShown) { EXPECT_EQ(size(popUp->LaterButtonLabel.Get()), c.laterSize); }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -197,7 +197,9 @@ INSTANTIATE_TEST_SUITE_P(
         ButtonsCase{2, true, false, true, {0.24f, -0.3f}, {-0.24f, -0.3f}, {}, {0.34f, 0.17f}, {0.34f, 0.17f}, {}},
         ButtonsCase{3, false, true, true, {-0.32f, -0.3f}, {0.32f, -0.3f}, {0.0f, -0.3f}, {0.24f, 0.18f}, {0.225f, 0.17f},
                     {0.225f, 0.17f}}),
-    [](const auto& info) { return std::to_string(info.param.count) + (info.param.okLeft ? "OkRight" : "OkLeft"); });
+    [](const auto& param_info) {
+      return std::to_string(param_info.param.count) + (param_info.param.okLeft ? "OkRight" : "OkLeft");
+    });
 
 TEST_F(PopUpTest, CountsOutsideTheTableChangeNothing) {
   TextPopUp* popUp = Open();

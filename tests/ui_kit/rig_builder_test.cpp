@@ -227,7 +227,7 @@ TEST_F(ShippedMascot, EachGestureWalksInPlaysOnceAndReturnsToIdle) {
     EXPECT_NEAR(entered[1].second, gustoInLength, 2 * Frame);
     EXPECT_LE(entered[2].second - entered[1].second, 2.0f + Frame);
     // When the garage's 2 s timer ends, the thumbs are up.
-    if (std::string(gesture) != "Wave") EXPECT_EQ(armAt2s, "arm_right_thumb");
+    if (std::string(gesture) != "Wave") { EXPECT_EQ(armAt2s, "arm_right_thumb"); }
     EXPECT_EQ(events->counts["Arrived"], 1);
     EXPECT_EQ(events->counts["GestureDone"], 1);
     // Settled on the spot the garage placed him at, standing on his default pictures.

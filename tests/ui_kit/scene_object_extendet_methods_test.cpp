@@ -121,7 +121,7 @@ INSTANTIATE_TEST_SUITE_P(Templates, AddChildTest,
                          ::testing::Values(AddChildCase{"BuiltBelowParent", false, false},
                                            AddChildCase{"BuiltAtRoot", true, false},
                                            AddChildCase{"BuiltAtRootKeepingWorldPosition", true, true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& param_info) { return std::string(param_info.param.name); });
 
 TEST(AddChild, AMissingTemplateLogsAndGivesNothing) {
   Scene scene;

@@ -40,7 +40,7 @@ INSTANTIATE_TEST_SUITE_P(
                       WrapCase{"OverlongFormKept", "a\xc0\xaf", 5, "a\xc0\xaf"},
                       WrapCase{"PastUnicodeKept", "\xf4\x90\x80\x80", 8, "\xf4\x90\x80\x80"},
                       WrapCase{"Empty", "", 5, ""}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& param_info) { return std::string(param_info.param.name); });
 
 TEST(BreakLine, EndsAfterTheLastWordBeforeTheLastWhitespaceThatFits) {
   EXPECT_EQ(StringExtendetMethods::BreakLine(std::string("abc def"), 0, 5), 3);

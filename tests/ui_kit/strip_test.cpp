@@ -157,7 +157,7 @@ INSTANTIATE_TEST_SUITE_P(
                       RestCase{"OneStepSwipeRightMovesOneCard", true, {{10, 15}}, 1},
                       RestCase{"OneStepFlingStillMovesOneCard", true, {{-60, 6}}, 3},
                       RestCase{"OneStepLongSwipeMovesOneCardFromThePressedOne", true, {{-10, 40}}, 3}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& param_info) { return std::string(param_info.param.name); });
 
 // ---- how far the glide goes, without the correction
 
@@ -196,7 +196,7 @@ INSTANTIATE_TEST_SUITE_P(
                       GlideCase{"FlingGoesByItsAverageStep", {{-50, 6}}, -50 * 0.02f},
                       GlideCase{"ReversalDiscardsTheStepsBeforeIt", {{2, 40}, {-15, 10}}, -2.0f},
                       GlideCase{"OnlyTheLastFiftyStepsCount", {{-30, 30}, {-2, 50}}, 0.0f}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& param_info) { return std::string(param_info.param.name); });
 
 // ---- the ends
 
@@ -239,7 +239,7 @@ INSTANTIATE_TEST_SUITE_P(
                       EndCase{"SwipeReleasedBeyondTheStart", 0, {{20, 10}}, true, true},
                       // Released inside, the glide carries the first card past its spring.
                       EndCase{"FlingThatGlidesPastTheStart", 1, {{50, 4}}, false, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& param_info) { return std::string(param_info.param.name); });
 
 TEST_F(StripFixture, DraggingSlowsAsTheFirstCardNearsTheScreenEdge) {
   Build({});

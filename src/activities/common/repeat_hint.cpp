@@ -16,11 +16,8 @@ RepeatHint::RepeatHint(engine::SceneObject* parentGo, TimeSpan firstInterval, Ti
 }
 
 RepeatHint::~RepeatHint() {
-  // The timer may outlive this object (it belongs to the scene): it must not call back into it.
-  if (DispatcherTimer* timer = _dt.Get()) {
-    timer->Tick.Remove(_tickToken);
-    timer->Stop();
-  }
+  // The timer may outlive this object (it belongs to the scene); _tick takes the handler off it.
+  if (DispatcherTimer* timer = _dt.Get()) timer->Stop();
 }
 
 DispatcherTimer* RepeatHint::EnsureTimer() {
@@ -35,7 +32,7 @@ DispatcherTimer* RepeatHint::EnsureTimer() {
   timer->DestroyOnDisable = false;
   timer->StopOnDisable = true;
   timer->IsLooped = true;
-  _tickToken = timer->Tick += [this](engine::Component*) { OnTick(); };
+  _tick = timer->Tick.Connect([this](engine::Component*) { OnTick(); });
   _dt = timer;
   return timer;
 }

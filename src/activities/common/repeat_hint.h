@@ -48,7 +48,7 @@ class RepeatHint {
   TimeSpan _regularInterval;
   ActionWithLength _actionWithLength;
   engine::Handle<DispatcherTimer> _dt;
-  engine::EventToken _tickToken = 0;
+  engine::Connection _tick;
   int _maxRepeatCount = 0;
   int _currentRepeatCount = 0;
 };

@@ -263,12 +263,11 @@ engine::Routine RewardablePageBase::UpdateWithDelay(std::function<void()> callba
   timer->DestroyOnDisable = true;
   timer->IsLooped = false;
   _newStarDispatcherTimer = timer;
-  timer->Tick += [this, callback = std::move(callback)](engine::Component* sender) {
-    // The page owns the timer: it is gone with the page, so this never outlives it.
+  Connect(timer->Tick, [this, callback = std::move(callback)](engine::Component* sender) {
     sender->GetScene()->Destroy(sender);
     _newStarDispatcherTimer.Reset();
     if (callback) callback();
-  };
+  });
   timer->Begin();
 }
 

@@ -1,9 +1,13 @@
 #include "activities/learn_to_blend/learn_to_blend_activity.h"
 
 #include "activities/common/activity_registry.h"
+#include "activities/learn_to_blend/airplane.h"
+#include "activities/learn_to_blend/learn_to_blend_page.h"
 #include "activities/learn_to_blend/learn_to_blend_services.h"
+#include "activities/learn_to_blend/learn_to_blend_tasks_manager.h"
 #include "activities/learn_to_blend/letter.h"
 #include "activities/learn_to_blend/playable_component.h"
+#include "activities/learn_to_blend/turtle.h"
 #include "engine/serialize/type_registry.h"
 
 namespace {
@@ -11,6 +15,10 @@ namespace {
 void RegisterTypes(engine::TypeRegistry& registry) {
   PlayableComponent::RegisterType(registry);
   Letter::RegisterType(registry);
+  Turtle::RegisterType(registry);
+  Airplane::RegisterType(registry);
+  LearnToBlendPage::RegisterType(registry);
+  RegisterLearnToBlendTasksManagers();
 }
 
 void SetServices(const ActivityServices& services) {
@@ -18,11 +26,7 @@ void SetServices(const ActivityServices& services) {
   LearnToBlendServices::Media = services.Media;
 }
 
-}  // namespace
-
-// The page is not built yet: a coming-soon page stands for it in the game menu (its Activity names
-// this page type), and gives its part. The letter tile is built and shared.
-void RegisterLearnToBlendActivity(ActivityRegistry& activities) {
+ActivityContent Content() {
   ActivityContent content;
   content.Effects = {
       "act1/walk_cane",      // Gusto crossing slowly with his cane
@@ -30,9 +34,23 @@ void RegisterLearnToBlendActivity(ActivityRegistry& activities) {
       "act1/skateboard",     // the skateboard run
   };
   content.Voices = {{"act1/hint_tapOnGustoSilent", VoiceKind::Prompt, ""}};  // the whispered tap prompt
+  content.Pictures = {
+      "Images/Backgrounds/learn_to_blend",   // the bridge over the river
+      "Images/LearnToBlend/cane",            // Gusto's props, one mode each
+      "Images/LearnToBlend/sneaker_left",
+      "Images/LearnToBlend/sneaker_right",
+      "Images/LearnToBlend/skateboard",
+      "Images/LearnToBlend/plane",           // the plane with the picture frame
+  };
+  return content;
+}
+
+}  // namespace
+
+void RegisterLearnToBlendActivity(ActivityRegistry& activities) {
   activities.Add({.PageType = "LearnToBlendPage",
                   .RewardParts = {"1"},
                   .RegisterTypes = &RegisterTypes,
-                  .Content = std::move(content),
+                  .Content = Content(),
                   .SetServices = &SetServices});
 }

@@ -53,13 +53,12 @@ void DraggableLetter::ReturnToInitialPosition(bool needAnimate, std::function<vo
   auto* storyboard = Owner()->AddComponent<Storyboard>();
   storyboard->Children.push_back(
       Vector3Animation::MoveLocalPosition(Owner(), home, TimeSpan::FromSeconds(SlideBackSeconds)));
-  engine::Handle<DraggableLetter> self(this);
-  storyboard->Completed += [self, onComplete = std::move(onComplete)](engine::Component* sender) {
-    if (!self || self->_slideStoryboard.Get() != sender) return;
-    self->_slideStoryboard.Reset();
-    self->BringDepthNormal();
+  Connect(storyboard->Completed, [this, onComplete = std::move(onComplete)](engine::Component* sender) {
+    if (_slideStoryboard.Get() != sender) return;
+    _slideStoryboard.Reset();
+    BringDepthNormal();
     if (onComplete) onComplete();
-  };
+  });
   _slideStoryboard = storyboard;
   storyboard->Begin();
 }

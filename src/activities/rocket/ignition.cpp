@@ -51,17 +51,14 @@ void Ignition::AnimateSize(float durationSeconds, float from, float to) {
   animation->From = from;
   animation->To = to;
   animation->Duration = TimeSpan::FromSeconds(durationSeconds);
-  engine::Handle<Ignition> self(this);
-  animation->Tick += [self](float value) {
-    if (self) self->SetSize(value);
-  };
+  Connect(animation->Tick, [this](float value) { SetSize(value); });
   auto* storyboard = Owner()->AddComponent<Storyboard>();
   storyboard->Children.push_back(animation);
-  storyboard->Completed += [self, to](engine::Component* sender) {
-    if (!self || self->_storyboard.Get() != sender) return;
-    self->_storyboard.Reset();
-    self->_sizeCoefficient = to;
-  };
+  Connect(storyboard->Completed, [this, to](engine::Component* sender) {
+    if (_storyboard.Get() != sender) return;
+    _storyboard.Reset();
+    _sizeCoefficient = to;
+  });
   _storyboard = storyboard;
   storyboard->Begin();
 }

@@ -58,18 +58,13 @@ void Rocket::OnStart() {
 void Rocket::Subscribe() {
   if (_subscribed || !TimeBar || Parts.empty()) return;
   _subscribed = true;
-  engine::Handle<Rocket> self(this);
-  TimeBar->TimeIsOutEvent += [self] {
-    if (self) self->StartCrumble();
-  };
-  TimeBar->NormalizedTimeChangedEvent += [self](float remaining) {
-    if (self && self->Ignition) self->Ignition->SetSize((1.0f - remaining) * FlameGrowth);
-  };
+  Connect(TimeBar->TimeIsOutEvent, [this] { StartCrumble(); });
+  Connect(TimeBar->NormalizedTimeChangedEvent, [this](float remaining) {
+    if (Ignition) Ignition->SetSize((1.0f - remaining) * FlameGrowth);
+  });
   for (const auto& part : Parts) {
     if (!part) continue;
-    part->TouchEnded += [self](engine::Component*) {
-      if (self) self->AttachBuildPartIfNeed();
-    };
+    Connect(part->TouchEnded, [this](engine::Component*) { AttachBuildPartIfNeed(); });
   }
 }
 
@@ -326,12 +321,11 @@ void Rocket::StartSmoke() {
   };
   auto* storyboard = Owner()->AddComponent<Storyboard>();
   storyboard->Children.push_back(animation);
-  engine::Handle<Rocket> self(this);
-  storyboard->Completed += [self, smokeHandle](engine::Component* sender) {
-    if (!self || self->_smokeStoryboard.Get() != sender) return;
-    self->_smokeStoryboard.Reset();
+  Connect(storyboard->Completed, [this, smokeHandle](engine::Component* sender) {
+    if (_smokeStoryboard.Get() != sender) return;
+    _smokeStoryboard.Reset();
     if (smokeHandle) smokeHandle->Stop();
-  };
+  });
   _smokeStoryboard = storyboard;
   storyboard->Begin();
 }

@@ -63,36 +63,27 @@ void RocketPage::InitPage() {
   _ready = managerReady && CheckScene();
   if (!_ready) return;
 
-  engine::Handle<RocketPage> self(this);
   ::Rocket* rocket = Rocket.Get();
-  rocket->LettersOnPlacesEvent += [self] {
-    if (!self) return;
-    self->FinalizeTask();
-    self->StopLettersHint(false);
-  };
-  rocket->CompleteBuiltEvent += [self] {
-    if (self) self->BlastOffAndShowAchievementIfNeed();
-  };
-  rocket->RocketCrumbledEvent += [self] {
-    if (self) self->VoiceInformAndRestartAgain();
-  };
-  rocket->StartCrumbleEvent += [self] {
-    if (!self) return;
-    self->StopLettersHint(true);
+  Connect(rocket->LettersOnPlacesEvent, [this] {
+    FinalizeTask();
+    StopLettersHint(false);
+  });
+  Connect(rocket->CompleteBuiltEvent, [this] { BlastOffAndShowAchievementIfNeed(); });
+  Connect(rocket->RocketCrumbledEvent, [this] { VoiceInformAndRestartAgain(); });
+  Connect(rocket->StartCrumbleEvent, [this] {
+    StopLettersHint(true);
     SetTouches(false);
-  };
+  });
   for (const auto& letter : ConstructorsPanelLetters) {
-    letter->DragBegan += [self](engine::Component* sender) {
-      if (self) self->OnLetterDragBegan(*static_cast<DraggableLetter*>(sender));
-    };
-    letter->TouchEnded += [self](engine::Component* sender) {
-      if (self) self->CheckIfLetterAttached(*static_cast<DraggableLetter*>(sender));
-    };
+    Connect(letter->DragBegan, [this](engine::Component* sender) {
+      OnLetterDragBegan(*static_cast<DraggableLetter*>(sender));
+    });
+    Connect(letter->TouchEnded, [this](engine::Component* sender) {
+      CheckIfLetterAttached(*static_cast<DraggableLetter*>(sender));
+    });
   }
   for (const auto& part : rocket->Parts) {
-    part->DragBegan += [self](engine::Component* sender) {
-      if (self) self->OnPartDragBegan(*static_cast<RocketPart*>(sender));
-    };
+    Connect(part->DragBegan, [this](engine::Component* sender) { OnPartDragBegan(*static_cast<RocketPart*>(sender)); });
   }
   float scale = 1.0f;
   if (engine::Widget* background = Background.Get()) {

@@ -51,13 +51,12 @@ void RocketPart::ReturnToInitialPosition(bool needAnimate) {
   auto* storyboard = Owner()->AddComponent<Storyboard>();
   storyboard->Children.push_back(
       Vector3Animation::MoveLocalPosition(Owner(), home, TimeSpan::FromSeconds(SlideBackSeconds)));
-  engine::Handle<RocketPart> self(this);
-  storyboard->Completed += [self, statusAfter](engine::Component* sender) {
-    if (!self || self->_slideStoryboard.Get() != sender) return;
-    self->_slideStoryboard.Reset();
-    self->BringDepthNormal();
-    self->Status = statusAfter;
-  };
+  Connect(storyboard->Completed, [this, statusAfter](engine::Component* sender) {
+    if (_slideStoryboard.Get() != sender) return;
+    _slideStoryboard.Reset();
+    BringDepthNormal();
+    Status = statusAfter;
+  });
   _slideStoryboard = storyboard;
   storyboard->Begin();
 }

@@ -52,17 +52,14 @@ void TimeBar::StartTrackTime() {
   animation->From = 1.0f;
   animation->To = 0.0f;
   animation->Duration = TimeSpan::FromSeconds(_currentTimeBeforeCrumble);
-  engine::Handle<TimeBar> self(this);
-  animation->Tick += [self](float value) {
-    if (self) self->OnCountdownStep(value);
-  };
+  Connect(animation->Tick, [this](float value) { OnCountdownStep(value); });
   auto* storyboard = Owner()->AddComponent<Storyboard>();
   storyboard->Children.push_back(animation);
-  storyboard->Completed += [self](engine::Component* sender) {
-    if (!self || self->_timeStoryboard.Get() != sender) return;
-    self->_timeStoryboard.Reset();  // pause and stop find no countdown from here on
-    self->OnTimeIsOutEvent();
-  };
+  Connect(storyboard->Completed, [this](engine::Component* sender) {
+    if (_timeStoryboard.Get() != sender) return;
+    _timeStoryboard.Reset();  // pause and stop find no countdown from here on
+    OnTimeIsOutEvent();
+  });
   _timeStoryboard = storyboard;
   storyboard->Begin();
 }
@@ -182,12 +179,11 @@ void TimeBar::ScaleAnimation(std::function<void()> onComplete) {
   };
   auto* storyboard = Owner()->AddComponent<Storyboard>();
   storyboard->Children.push_back(animation);
-  engine::Handle<TimeBar> self(this);
-  storyboard->Completed += [self, onComplete = std::move(onComplete)](engine::Component* sender) {
-    if (!self || self->_pulseStoryboard.Get() != sender) return;
-    self->_pulseStoryboard.Reset();
+  Connect(storyboard->Completed, [this, onComplete = std::move(onComplete)](engine::Component* sender) {
+    if (_pulseStoryboard.Get() != sender) return;
+    _pulseStoryboard.Reset();
     onComplete();
-  };
+  });
   _pulseStoryboard = storyboard;
   storyboard->Begin();
 }

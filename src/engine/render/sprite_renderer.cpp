@@ -1,6 +1,21 @@
 #include "engine/render/sprite_renderer.h"
 
+#include "engine/log.h"
+
 namespace engine {
+
+void SpriteRenderer::SetSpriteName(const std::string& name) {
+  if (name == _sprite.name && _sprite.texture) return;
+  const Sprite* found = _atlas ? _atlas->Find(name) : nullptr;
+  if (!found) {
+    LogError("SpriteRenderer: " + (_atlas ? "atlas '" + _atlas->Name() + "' has no sprite '" + name + "'"
+                                          : std::string("no atlas to find '") + name + "' in"));
+    return;
+  }
+  const float ppu = _sprite.pixelsPerUnit;
+  _sprite = *found;
+  _sprite.pixelsPerUnit = ppu;
+}
 
 glm::vec2 SpriteRenderer::Size() const {
   const float ppu = _sprite.pixelsPerUnit > 0 ? _sprite.pixelsPerUnit : 100.0f;

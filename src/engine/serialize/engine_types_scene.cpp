@@ -67,6 +67,15 @@ void RegisterDrawing(TypeRegistry& r) {
                sprite.pixelsPerUnit = ppu > 0.0f ? ppu : 100.0f;
                s.SetSprite(sprite);
              })
+      // An atlas, then the sprite of it to show (after the pixels per unit, which it keeps).
+      .Field("Atlas", [](const SpriteRenderer& s) { return AssetPath(s.GetAtlas() ? s.GetAtlas()->Name() : ""); },
+             [](SpriteRenderer& s, const AssetPath& p) {
+               if (TextureCache* t = Textures()) s.SetAtlas(t->LoadAtlas(p.path));
+             })
+      .Field("SpriteName", [](const SpriteRenderer& s) { return s.GetSprite().name; },
+             [](SpriteRenderer& s, const std::string& name) {
+               if (!name.empty()) s.SetSpriteName(name);
+             })
       .Field("Color", &SpriteRenderer::Color, &SpriteRenderer::SetColor)
       .AsColor();
   r.RegisterComponent<CubeRenderer, Renderer>("CubeRenderer")

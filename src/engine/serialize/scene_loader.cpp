@@ -315,8 +315,8 @@ class Build {
         return false;
       }
       const double d = n.get<double>();
-      if (!(std::abs(d) <= std::numeric_limits<float>::max())) {
-        Error(at, "number " + n.dump() + " out of range for float");
+      if (!(std::abs(d) <= MaxSceneMagnitude)) {
+        Error(at, "number " + n.dump() + " is beyond any sane scene value (at most " + std::to_string(static_cast<int>(MaxSceneMagnitude)) + " either way)");
         return false;
       }
       f = static_cast<float>(d);

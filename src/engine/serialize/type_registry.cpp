@@ -93,6 +93,10 @@ bool ReadNumber(const json& j, double& out, FieldReader& r) {
     return false;
   }
   out = j.get<double>();
+  if (!(std::abs(out) <= MaxSceneMagnitude)) {
+    r.Fail("number " + j.dump() + " is beyond any sane scene value (at most " + std::to_string(static_cast<int>(MaxSceneMagnitude)) + " either way)");
+    return false;
+  }
   return true;
 }
 
@@ -109,9 +113,9 @@ bool ReadFloats(const json& j, float* out, int count, FieldReader& r) {
       r.Fail(std::string("expected number, got ") + JsonKindName(j[i]));
       r.Pop();
       ok = false;
-    } else if (const double d = j[i].get<double>(); !(std::abs(d) <= std::numeric_limits<float>::max())) {
+    } else if (const double d = j[i].get<double>(); !(std::abs(d) <= MaxSceneMagnitude)) {
       r.Push(static_cast<size_t>(i));
-      r.Fail("number " + j[i].dump() + " out of range for float");
+      r.Fail("number " + j[i].dump() + " is beyond any sane scene value (at most " + std::to_string(static_cast<int>(MaxSceneMagnitude)) + " either way)");
       r.Pop();
       ok = false;
     } else {

@@ -32,6 +32,10 @@
 
 namespace engine {
 
+// No number a scene gives (a position, size, font size, time) is larger: the largest screens are a
+// few thousand UI units wide. A larger one is a mistake that would draw nothing, or too much.
+constexpr double MaxSceneMagnitude = 1e6;
+
 class TypeInfo;
 class TypeRegistry;
 template <class T>

@@ -61,6 +61,7 @@ class RecordingBar : public ProgressBar {
  public:
   std::vector<std::pair<double, float>> fills;  // (game time, progress)
   int draws = 0;
+  using ProgressBar::FillProgress;
   void DrawProgressItems() override { ++draws; }
   void FillProgress(float progress, bool) override {
     fills.emplace_back(GetScene()->Time().time, progress);

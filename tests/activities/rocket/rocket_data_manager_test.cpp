@@ -153,7 +153,7 @@ INSTANTIATE_TEST_SUITE_P(
         // A later faulty model refuses the whole file, not only itself.
         FileFault{"SecondModelFaulty", "[" + kOne + ", " + Replace(Model("2"), "[120, 100]", "[]") + "]",
                   "/1/pieces/3/size"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& param_info) { return std::string(param_info.param.name); });
 
 TEST(RocketDataFileTest, AMissingFileIsLoggedAndRefused) {
   engine::LogCapture log;
@@ -202,7 +202,7 @@ INSTANTIATE_TEST_SUITE_P(
                    {{{"c", "at"}, {"d", "og"}, {"p", "ig"}}, {{"s", "ad"}, {"st", "ar"}}},
                    "round 1 has 2 pairs; a round needs at least 3"},
         RoundFault{"EmptyPrefix", {{{"c", "at"}, {"", "og"}, {"p", "ig"}}}, "both parts must be given"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& param_info) { return std::string(param_info.param.name); });
 
 class RocketRoundsTest : public ::testing::Test {
  protected:

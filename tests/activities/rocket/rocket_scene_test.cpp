@@ -197,7 +197,7 @@ TEST_F(RocketScene, PartSnapsWithinSeventyUnitsOfItsPlaceEvenBeforeRelease) {
     Frames(1);
     EXPECT_EQ(part->Status == RocketPartStatus::Installed, k.snaps) << k.distance;
     EXPECT_EQ(rocket->RocketPartWaitsBuildIndex(), k.snaps ? 1 : 0) << k.distance;
-    if (k.snaps) EXPECT_EQ(Local(part), glm::vec2(Place(0))) << k.distance;
+    if (k.snaps) { EXPECT_EQ(Local(part), glm::vec2(Place(0))) << k.distance; }
   }
 }
 
@@ -275,7 +275,7 @@ TEST_F(RocketScene, SlideBackJumpsHomeFromUnderThirtyUnits) {
     part->ReturnToInitialPosition(true);
     EXPECT_EQ(part->IsSlidingBack(), k.animates) << k.distance;
     EXPECT_EQ(part->Status, k.animates ? RocketPartStatus::IsAnimating : RocketPartStatus::ReadyToDrag);
-    if (!k.animates) EXPECT_EQ(part->Owner()->LocalPosition(), home) << k.distance;
+    if (!k.animates) { EXPECT_EQ(part->Owner()->LocalPosition(), home) << k.distance; }
     RunFor(0.45);
     EXPECT_LT(glm::distance(part->Owner()->LocalPosition(), home), 0.01f) << k.distance;
     EXPECT_EQ(part->Status, RocketPartStatus::ReadyToDrag) << k.distance;

@@ -114,7 +114,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Adaptation{"TimeoutsAtTheCeiling", 45, "TTTT", 45},
                       Adaptation{"TimeoutsUpToTheCeiling", 40, "TTTT", 45},
                       Adaptation{"SuccessesThenTimeouts", std::nullopt, "SSSTT", 25}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& param_info) { return std::string(param_info.param.name); });
 
 TEST_F(TimeBarTest, AtTheCeilingTheStoredValueIsTheCeiling) {
   store.options->SetCurrentTimeToCrumble(45);
@@ -296,8 +296,8 @@ TEST_P(TimeBarLayoutTest, HidingTheEmptiedBarNeverFreezesTheCountdown) {
 
 INSTANTIATE_TEST_SUITE_P(Layouts, TimeBarLayoutTest,
                          ::testing::Values(Layout::FillOnBar, Layout::FillOnChild, Layout::BarInsideFill),
-                         [](const auto& info) {
-                           switch (info.param) {
+                         [](const auto& param_info) {
+                           switch (param_info.param) {
                              case Layout::FillOnBar: return std::string("FillOnBar");
                              case Layout::FillOnChild: return std::string("FillOnChild");
                              case Layout::BarInsideFill: return std::string("BarInsideFill");

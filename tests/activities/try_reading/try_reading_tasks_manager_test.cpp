@@ -128,8 +128,9 @@ TEST(TryReadingAnswers, HostSettings) {
     const bool plays = manager.Init(0);
     EXPECT_EQ(plays, c.plays);
     EXPECT_EQ(Names(manager.TasksAnimals), c.distractors);
-    if (c.correct != "cow")
+    if (c.correct != "cow") {
       EXPECT_EQ(logs.Count("dropped the distractor"), c.incorrect.size() - c.distractors.size());
+    }
     if (!plays) {
       EXPECT_FALSE(logs.Errors().empty()) << "a refusal says why";
       continue;

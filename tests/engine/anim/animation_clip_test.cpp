@@ -67,7 +67,7 @@ INSTANTIATE_TEST_SUITE_P(
                       CurveCase{"equal_times_jump_to_later_key",
                                 R"([{"t": 0, "v": 0}, {"t": 1, "v": 1}, {"t": 1, "v": 5}, {"t": 2, "v": 5}])",
                                 1.0f, 5.0f}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& param_info) { return std::string(param_info.param.name); });
 
 TEST(AnimationCurveTest, VectorAndColourTracksInterpolateEveryComponent) {
   auto pos = ClipWithKeys(R"([{"t": 0, "v": [0, 10, -2]}, {"t": 2, "v": [4, 20, 2]}])", "position");

@@ -72,7 +72,7 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"event_without_name", R"({"events": [{"t": 0}]})", "events[0].name: missing"},
         ErrorCase{"event_fractional_arg", R"({"events": [{"t": 0, "name": "X", "arg": 0.5}]})",
                   "events[0].arg: expected an integer"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& param_info) { return std::string(param_info.param.name); });
 
 class ControllerErrors : public ::testing::TestWithParam<ErrorCase> {};
 
@@ -112,7 +112,7 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"inline_clip_error_names_the_clip",
                   R"({"clips": {"tap": {"length": -1}}, "layers": [{"states": [{"name": "A", "clip": "tap"}]}]})",
                   "clips.tap: length: negative length"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& param_info) { return std::string(param_info.param.name); });
 
 struct TempDir {
   std::filesystem::path path;

@@ -47,7 +47,7 @@ INSTANTIATE_TEST_SUITE_P(Clock, AnimatorWrap,
                                            WrapCase{"loop_large_step", true, 1, 2.25f, 0.25f, 2.25f},
                                            WrapCase{"once_clamps_at_end", false, 6, 0.25f, 1.0f, 1.0f},
                                            WrapCase{"once_large_step", false, 1, 5.0f, 1.0f, 1.0f}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& param_info) { return std::string(param_info.param.name); });
 
 TEST_F(AnimatorFixture, SpeedTimeScaleAndDisablingControlTheClock) {
   Use(MoveController(false));
@@ -119,7 +119,7 @@ INSTANTIATE_TEST_SUITE_P(
                       PassCase{"uneven_steps", {0.3f, 0.6f, 0.3f, 0.7f, 0.1f}, kTwoPasses},
                       PassCase{"zero_step_fires_the_start", {0.0f, 0.0f}, {"Start"}},
                       PassCase{"stopping_short_of_an_event", {0.49f}, {"Start"}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& param_info) { return std::string(param_info.param.name); });
 
 TEST_F(AnimatorFixture, EventAtTheEndOfAClipThatDoesNotLoopFiresOnce) {
   Use(kEventClips);

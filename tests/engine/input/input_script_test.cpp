@@ -167,7 +167,7 @@ INSTANTIATE_TEST_SUITE_P(Lines, InputScriptErrors,
                                            BadLine{"1 shot", "missing picture name"},
                                            BadLine{"1 shot ../garage", "bad picture name '../garage'"},
                                            BadLine{"1 shot a/b", "bad picture name"}),
-                         [](const auto& info) { return "line" + std::to_string(info.index); });
+                         [](const auto& param_info) { return "line" + std::to_string(param_info.index); });
 
 TEST(InputScriptText, LoadNamesAMissingFile) {
   LogCapture capture;

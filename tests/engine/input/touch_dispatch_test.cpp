@@ -86,7 +86,7 @@ INSTANTIATE_TEST_SUITE_P(
                       DepthCase{"no widget lies under every widget of its panel", 0, -1000, 0, 0,
                                 WidgetKind::None, "A"},
                       DepthCase{"no widget, higher panel", 0, 1000, 1, 0, WidgetKind::None, "B"}),
-    [](const auto& info) { return "case" + std::to_string(info.index); });
+    [](const auto& param_info) { return "case" + std::to_string(param_info.index); });
 
 TEST_F(TouchRouting, ClippedPartOfABoxIsNotThere) {
   SceneObject* clipped = Panel("clipped", 5);
@@ -158,7 +158,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ThresholdCase{"box's own, threshold + 1", 5, false, {0, 6}, false, false},
                       ThresholdCase{"mouse, threshold - 1", -1, true, {9, 0}, false, true},
                       ThresholdCase{"mouse, threshold + 1", -1, true, {11, 0}, false, false}),
-    [](const auto& info) { return "case" + std::to_string(info.index); });
+    [](const auto& param_info) { return "case" + std::to_string(param_info.index); });
 
 TEST_F(TouchRouting, DropGoesToTheTopmostBoxUnderTheReleasePoint) {
   TouchBox* low = Box("Low", Panel("p0", 0), {300, 0}, 300);

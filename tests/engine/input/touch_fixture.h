@@ -23,7 +23,7 @@ namespace engine::testing {
 
 class Recorder : public Component, public TouchListener {
  public:
-  Recorder(std::vector<std::string>* log, std::string name) : log(log), name(std::move(name)) {}
+  Recorder(std::vector<std::string>* into, std::string label) : log(into), name(std::move(label)) {}
   std::vector<std::string>* log;
   std::string name;
   glm::vec2 dragSum{0.0f};

@@ -101,7 +101,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BadCase{"nested_unknown", R"({"sizeOverLifetime": {"middle": 1}})", "sizeOverLifetime.middle"},
                       BadCase{"nested_type", R"({"colorOverLifetime": {"end": "clear"}})", "colorOverLifetime.end"},
                       BadCase{"not_an_object", R"([1, 2])", "expected an object"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& param_info) { return std::string(param_info.param.name); });
 
 TEST(ParticleSettingsTest, ComponentKeepsItsSettingsWhenJsonIsBad) {
   Scene scene;

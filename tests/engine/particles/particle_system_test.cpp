@@ -70,7 +70,7 @@ INSTANTIATE_TEST_SUITE_P(
                       CountCase{"less_than_one_per_frame", 7.0f, 10.0f, kFrame, 3.0f, 1000, 21},
                       CountCase{"capped", 100.0f, 10.0f, kFrame, 2.0f, 30, 30},
                       CountCase{"flame_at_size_zero", 100.0f, 0.17f, kFrame, 1.0f, 1000, 17}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& param_info) { return std::string(param_info.param.name); });
 
 TEST_F(ParticleTest, PausedClockFreezesTheSystem) {
   ParticleSystem* ps = Make(Still(50.0f, 1.0f));
@@ -190,7 +190,7 @@ TEST_P(SimulationSpaceTest, LocalParticlesRideAlongWorldParticlesStayBehind) {
 INSTANTIATE_TEST_SUITE_P(Cases, SimulationSpaceTest,
                          ::testing::Values(SpaceCase{"local", ParticleSpace::Local, 1.0f},
                                            SpaceCase{"world", ParticleSpace::World, 0.0f}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& param_info) { return std::string(param_info.param.name); });
 
 class EmitterTransformTest : public ParticleTest, public ::testing::WithParamInterface<ParticleSpace> {};
 
@@ -232,7 +232,9 @@ TEST_P(EmitterTransformTest, GravityPullsDownTheWorldWhateverTheEmittersRotation
 }
 
 INSTANTIATE_TEST_SUITE_P(Spaces, EmitterTransformTest, ::testing::Values(ParticleSpace::Local, ParticleSpace::World),
-                         [](const auto& info) { return info.param == ParticleSpace::Local ? "local" : "world"; });
+                         [](const auto& param_info) {
+                           return param_info.param == ParticleSpace::Local ? "local" : "world";
+                         });
 
 TEST_F(ParticleTest, LocalSizeFollowsTheEmittersScaleNowWorldSizeKeepsItsBirthScale) {
   ParticleSettings s = Still(0.0f, 10.0f);

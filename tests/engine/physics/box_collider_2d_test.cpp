@@ -75,7 +75,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ScaleCase{"parent_scale", {1.0f, 2.0f, 1.0f}, glm::vec3(1), {2.0f, 0.2f}, {0, 0}, -0.3f},
                       ScaleCase{"mirrored", {-1.0f, -1.0f, 1.0f}, glm::vec3(1), {2.0f, 0.2f}, {0, 0}, -0.4f},
                       ScaleCase{"offset_scaled", glm::vec3(1), {1.0f, 2.0f, 1.0f}, {2.0f, 0.2f}, {0, 0.1f}, -0.1f}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& param_info) { return std::string(param_info.param.name); });
 
 TEST_F(ColliderTest, AScaleAnimationReshapesTheColliderEveryStep) {
   BoxCollider2D* ground = Wall("ground", {0.0f, -0.5f}, {2.0f, 0.2f});
@@ -187,7 +187,7 @@ TEST_F(ColliderTest, AnAnimatedColliderSweepsIntoASleepingBody) {
 
 TEST_F(ColliderTest, HandlersMayDestroyEitherSide) {
   BoxCollider2D* line = Wall("outline", {0.0f, -0.5f}, {2.0f, 0.1f}, true);
-  Rigidbody2D* ball = Body("ball", {0.0f, 0.0f}, {0.1f, 0.1f});
+  Body("ball", {0.0f, 0.0f}, {0.1f, 0.1f});
   Rigidbody2D* other = Body("other", {0.5f, 0.0f}, {0.1f, 0.1f});
   Listen(line->Owner(), "line");
   // The first to hear it destroys both objects of the contact, and one more body for good measure.

@@ -51,7 +51,7 @@ INSTANTIATE_TEST_SUITE_P(
                       FallCase{"several_steps_per_frame", 1.0f, 0.05f, 10, glm::vec3(1.0f), 0.0f},
                       FallCase{"low_gravity_scale", 0.3f, kStep, 40, glm::vec3(1.0f), 0.0f},
                       FallCase{"scaled_rotated_parent", 1.0f, kStep, 25, glm::vec3(2.0f, 0.5f, 1.0f), 90.0f}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& param_info) { return std::string(param_info.param.name); });
 
 TEST_F(PhysicsTest, GravityIsConfigurableAndWakesRestingBodies) {
   Wall("ground", {0.0f, -0.5f}, {2.0f, 0.2f});
@@ -114,7 +114,7 @@ TEST_P(LandingTest, LandsOnAStaticBoxWhereItIsDrawnAndStops) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, LandingTest,
                          ::testing::Values(GroundCase{"collider_only", false}, GroundCase{"static_body", true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& param_info) { return std::string(param_info.param.name); });
 
 TEST_F(PhysicsTest, KinematicBodyFollowsItsAnimatedTransformAndPushes) {
   Rigidbody2D* paddle = Body("paddle", {-0.6f, 0.0f}, {0.2f, 0.4f}, BodyType2D::Kinematic);
@@ -233,7 +233,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ForceCase{"force_big_box", ForceMode2D::Force, 2.0f, {1.0f, 1.0f}, 10.0f / 2.0f * kStep},
                       ForceCase{"impulse", ForceMode2D::Impulse, 2.0f, {0.2f, 0.2f}, 5.0f},
                       ForceCase{"impulse_no_collider", ForceMode2D::Impulse, 0.5f, {0.0f, 0.0f}, 20.0f}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& param_info) { return std::string(param_info.param.name); });
 
 TEST_F(PhysicsTest, TorqueTurnsByTorqueOverInertiaOfTheShape) {
   Rigidbody2D* rb = Body("plate", {0.0f, 0.0f}, {1.0f, 1.0f});

@@ -77,7 +77,7 @@ TEST_P(SpringPeriodTest, UndampedSpringSwingsAtItsFrequencyWhateverTheMass) {
 INSTANTIATE_TEST_SUITE_P(Cases, SpringPeriodTest,
                          ::testing::Values(PeriodCase{"one_hertz", 1.0f, 1.0f}, PeriodCase{"heavy", 1.0f, 5.0f},
                                            PeriodCase{"two_hertz_light", 2.0f, 0.2f}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& param_info) { return std::string(param_info.param.name); });
 
 TEST_F(SpringTest, AVeryStiffSpringStaysStable) {
   // 30 Hz is beyond what a plain explicit spring survives at a 0.02 s step.

@@ -199,7 +199,7 @@ INSTANTIATE_TEST_SUITE_P(
                       CorruptCase{"OtherJson", "{\"level\": 3}"}, CorruptCase{"JsonArray", "[1, 2, 3]"},
                       CorruptCase{"NoEntries", "{\"format\":\"preferences\",\"version\":1}"},
                       CorruptCase{"VersionZero", "{\"format\":\"preferences\",\"version\":0,\"entries\":[]}"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& param_info) { return std::string(param_info.param.name); });
 
 // A file of this version with one bad entry among good ones: the bad entry goes, with a log line
 // naming it, and everything else stays.

@@ -285,6 +285,7 @@ void RewardsSelectToyPage::ShowResetPopup() {
   popUp->SetMessage(ResetMessage);
   popUp->SetOkButtonLable("Yes");
   popUp->SetCancelButtonLable("No");
+  popUp->SetOkNeedsHold();
   auto onClick = [](engine::SceneObject* button, std::function<void()> action) {
     if (!button) return;
     if (auto* simple = button->GetComponent<UIButtonSimpleBase>()) simple->Click += [action](engine::Component*) { action(); };
@@ -301,6 +302,7 @@ void RewardsSelectToyPage::ShowResetPopup() {
 
 void RewardsSelectToyPage::ResetRewards() {
   Rewards().ResetAllRewards();
+  if (auto& player = Application::MediaPlayer) player->PlaySoundEffect(SoundName::GarageResetEffect);
   SetServiceButtonsShown(false);
   UpdateCheckAndAssembleInfo();
   RemoveGameMenuBelow();

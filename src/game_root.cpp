@@ -76,6 +76,7 @@ bool BuildGameScene(engine::Scene& scene, const engine::HostOptions& options) {
   engine::Resources::SetRoot(options.resourcesDir);
   engine::SceneLoader::SetRoot(options.resourcesDir + "/Scenes");
   RegisterGameTypes(engine::TypeRegistry::Instance());
+  Application::IsDebugModeAllowed = options.debug;
   // Progress lives in --data when given, else in the user's data folder.
   Application::PreferencesStore = std::make_shared<engine::Preferences>(
       engine::Preferences::Open(options.dataDir, Application::OrganisationName, Application::ApplicationName));

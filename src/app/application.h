@@ -33,6 +33,8 @@ class Application : public ApplicationBase {
   static std::shared_ptr<::MediaPlayer>& MediaPlayer;
   static std::shared_ptr<OptionsProvider>& AppOptions;
   static bool& IsDebugMode;
+  // Set by the host from its developer option; without it no gesture turns debug mode on.
+  static bool& IsDebugModeAllowed;
   // Builds the media player at its point of start-up; unset, there is none.
   static MediaPlayerFactoryFn& MediaPlayerFactory;
   // The preferences store behind the options; opened in the user's data folder when the host

@@ -33,6 +33,7 @@ void FrameworkServices::Reset() {
   NotifyOptions.reset();
   AppOptions.reset();
   IsDebugMode = false;
+  IsDebugModeAllowed = false;
   MediaPlayerFactory = nullptr;
   PreferencesStore.reset();
   Pages.clear();

@@ -62,6 +62,8 @@ struct FrameworkServices {
   std::shared_ptr<::MediaPlayer> MediaPlayer;
   std::shared_ptr<OptionsProvider> AppOptions;
   bool IsDebugMode = false;
+  // Only a developer's start allows the gestures that switch debug mode on.
+  bool IsDebugModeAllowed = false;
   MediaPlayerFactoryFn MediaPlayerFactory;
   std::shared_ptr<engine::Preferences> PreferencesStore;
 

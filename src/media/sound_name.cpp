@@ -5,6 +5,7 @@
 const std::vector<SoundName::Entry>& SoundName::Entries() {
   static const std::vector<Entry> entries{
       {"ClickEffect", SoundName::ClickEffect, SoundName::Kind::Effect},
+      {"GarageResetEffect", SoundName::GarageResetEffect, SoundName::Kind::Effect},
       {"SharedWordsPrefix", SoundName::SharedWordsPrefix, SoundName::Kind::Part},
       {"SharedSoundsPrefix", SoundName::SharedSoundsPrefix, SoundName::Kind::Part},
       {"ComplementsPrefix", SoundName::ComplementsPrefix, SoundName::Kind::Part},

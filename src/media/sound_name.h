@@ -9,6 +9,8 @@
 
 struct SoundName {
   static constexpr const char* ClickEffect = "click1";
+  // A grown-up empties the garage.
+  static constexpr const char* GarageResetEffect = "rewards/garage_reset";
   static constexpr const char* SharedWordsPrefix = "shared/words/word_";
   static constexpr const char* SharedSoundsPrefix = "shared/sounds/sound_";
   static constexpr const char* ComplementsPrefix = "Complements/correct";

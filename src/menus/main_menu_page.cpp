@@ -204,6 +204,8 @@ bool MainMenuPage::InAnyCorner(glm::vec2 p) const {
 }
 
 bool MainMenuPage::DebugGestureMade() const {
+  // A child's fingers find the corners too: the gestures count only on a developer's start.
+  if (!Application::IsDebugModeAllowed) return false;
   const engine::Input* input = engine::Input::Current();
   if (!input) return false;
   int down = 0;

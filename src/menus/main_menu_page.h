@@ -3,7 +3,7 @@
 // the music switch and, when the build shows external links, the follow-up-app, more-games and
 // rate buttons (the more-games button always behind the child lock). Four fingers on the screen's
 // corners (or, on the desktop, a mouse press in the bottom-left one) switch the debug mode on for
-// the rest of the run.
+// the rest of the run, on a game started with the developer's option only.
 #include <string>
 #include <vector>
 

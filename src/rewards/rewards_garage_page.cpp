@@ -21,6 +21,7 @@
 #include "engine/ui/ui_texture.h"
 #include "engine/ui/widget.h"
 #include "media/media_player.h"
+#include "media/sound_name.h"
 #include "rewards/garage_gusto.h"
 #include "rewards/garage_toy.h"
 #include "rewards/common/rewards_data_manager.h"
@@ -592,6 +593,7 @@ void RewardsGaragePage::ShowPopUp() {
   popUp->SetMessage(ResetQuestion);
   popUp->SetOkButtonLable("Yes");
   popUp->SetCancelButtonLable("No");
+  popUp->SetOkNeedsHold();
   auto bind = [](engine::SceneObject* button, std::function<void()> action) {
     if (!button) return;
     if (auto* simple = button->GetComponent<UIButtonSimpleBase>()) {
@@ -619,6 +621,7 @@ void RewardsGaragePage::OnResetConfirmed() {
     });
   }
   RewardsDataManager::Instance().ResetAllRewards();
+  if (auto& player = Application::MediaPlayer) player->PlaySoundEffect(SoundName::GarageResetEffect);
   ShowPlayButtonAndHint(true);
   if (OptionsProvider* options = Application::AppOptions.get()) options->SetRewardsWasResetted(true);
   else engine::LogError("RewardsGaragePage: no options, the reset is not remembered");

@@ -181,7 +181,8 @@ void RewardsSelectToyPage::OnNavigatedTo(const PageArgs& arg) {
   UpdateCheckAndAssembleInfo();
   if (::StripManager* strip = StripManager.Get()) {
     strip->Redraw();
-    strip->Owner()->SetPosition(glm::vec3(0.0f));
+    // Local: the page may still be sliding in, and the end springs move with the manager.
+    strip->Owner()->SetLocalPosition(glm::vec3(0.0f));
   }
   if (UIButtonSimpleBase* play = PlayButton.Get()) {
     play->Owner()->SetLocalScale(glm::vec3(1.0f));
@@ -284,6 +285,7 @@ void RewardsSelectToyPage::ShowResetPopup() {
   popUp->SetMessage(ResetMessage);
   popUp->SetOkButtonLable("Yes");
   popUp->SetCancelButtonLable("No");
+  popUp->SetOkNeedsHold();
   auto onClick = [](engine::SceneObject* button, std::function<void()> action) {
     if (!button) return;
     if (auto* simple = button->GetComponent<UIButtonSimpleBase>()) simple->Click += [action](engine::Component*) { action(); };
@@ -300,6 +302,7 @@ void RewardsSelectToyPage::ShowResetPopup() {
 
 void RewardsSelectToyPage::ResetRewards() {
   Rewards().ResetAllRewards();
+  if (auto& player = Application::MediaPlayer) player->PlaySoundEffect(SoundName::GarageResetEffect);
   SetServiceButtonsShown(false);
   UpdateCheckAndAssembleInfo();
   RemoveGameMenuBelow();

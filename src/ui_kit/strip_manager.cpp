@@ -138,6 +138,7 @@ void StripManager::OnItemDrag(const StripItemBase::DragEventArgs& args) {
 }
 
 void StripManager::OnItemPress(const StripItemBase::PressEventArgs& args) {
+  _held = args.IsDown && IsManipulationsEnabled;
   if (!IsManipulationsEnabled || !Strip) return;
   if (args.IsDown) {
     SetBodyType(engine::BodyType2D::Kinematic);
@@ -302,9 +303,14 @@ void StripManager::BorderCheck() {
   const StripItemBase* last = Items.back().Get();
   const float firstX = PositionOf(first).x;
   const float lastX = PositionOf(last).x;
-  const bool touches = HasActualTouches();
+  // Only a finger that took hold of the strip stops the springs: a tap beside the cards (the empty
+  // space past an end) must not leave the strip coasting where the spring let go.
+  const bool touches = _held && HasActualTouches();
   engine::SpringJoint2D* left = LeftSpring.Get();
   engine::SpringJoint2D* right = RightSpring.Get();
+  // A spring that pulls keeps pulling until the strip rests at its end: let go where the end item
+  // crosses the spring's point, the strip would coast on past it and stop anywhere.
+  if (!touches && (PullsUntilRest(left, firstX) || PullsUntilRest(right, lastX))) return;
 
   engine::SpringJoint2D* spring = nullptr;
   const StripItemBase* anchorItem = nullptr;
@@ -331,4 +337,18 @@ void StripManager::BorderCheck() {
     SetBodyType(engine::BodyType2D::Dynamic);
     StopGlide();
   }
+}
+
+bool StripManager::PullsUntilRest(engine::SpringJoint2D* spring, float itemX) {
+  if (!spring || !spring->Enabled()) return false;
+  const float gap = itemX - spring->Owner()->Position().x;
+  const engine::Rigidbody2D* body = _cashedBody.Get();
+  const float speed = body ? std::abs(body->Velocity().x) : 0.0f;
+  if (std::abs(gap) > RestGap || speed > RestSpeed) return true;
+  spring->SetEnabled(false);
+  SetBodyType(engine::BodyType2D::Kinematic);
+  glm::vec3 p = Strip->Position();
+  p.x -= gap;
+  Strip->SetPosition(p);
+  return true;
 }

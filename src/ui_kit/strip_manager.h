@@ -92,6 +92,9 @@ class StripManager : public engine::Component {
   void OnItemDrag(const StripItemBase::DragEventArgs& args);
   void OnItemPress(const StripItemBase::PressEventArgs& args);
   void BorderCheck();
+  // While `spring` is on: true, and at rest it is switched off with the end item put exactly at
+  // its point. False when it is off.
+  bool PullsUntilRest(engine::SpringJoint2D* spring, float itemX);
   void MoveStrip(float releaseFactor);
   glm::vec3 OneItemStepTarget(const glm::vec3& offset) const;
   glm::vec3 AutoCorrection(const glm::vec3& offset) const;
@@ -104,6 +107,10 @@ class StripManager : public engine::Component {
   void PruneItems();
   void DisconnectAll();
 
+  // World units, and world units a second: a spring's end item this close and this slow rests.
+  static constexpr float RestGap = 0.002f;
+  static constexpr float RestSpeed = 0.02f;
+
   float _screenCoeff = 1.0f;
   float _dragCoeff = 1.0f;
   engine::Handle<StripItemBase> _startManipulationItem;
@@ -113,6 +120,7 @@ class StripManager : public engine::Component {
   engine::Handle<engine::Rigidbody2D> _cashedBody;
   std::deque<float> _deltaPositions;
   float _borderSlowCoefficient = 1.0f;
+  bool _held = false;  // a finger went down on an item and has not let go
   // The items' drags and presses, made anew at each redraw.
   std::vector<engine::Connection> _connections;
 };

@@ -2,12 +2,14 @@
 
 #include <cmath>
 
+#include "app/ui_button_lockable_base.h"
 #include "engine/log.h"
 #include "engine/scene.h"
 #include "engine/screen.h"
 #include "engine/ui/anchor.h"
 #include "engine/ui/stretch.h"
 #include "engine/ui/touch_box.h"
+#include "engine/ui/ui_sprite.h"
 #include "timing/dispatcher_timer.h"
 
 namespace {
@@ -241,6 +243,32 @@ void TextPopUp::SetOkButtonLable(const std::string& text) {
 }
 void TextPopUp::SetCancelButtonLable(const std::string& text) {
   if (engine::UiLabel* l = CancelButtonLable.Get()) l->SetText(text);
+}
+
+void TextPopUp::SetOkNeedsHold() {
+  engine::SceneObject* ok = OkButton.Get();
+  auto* lockable = ok ? ok->GetComponent<UIButtonLockableBase>() : nullptr;
+  if (!lockable) {
+    engine::LogError("TextPopUp: the OK button has no lockable button to hold");
+    return;
+  }
+  lockable->UseChildLock = true;
+  // The green picture invites a tap: it goes to the answer that keeps everything.
+  engine::SceneObject* cancel = CancelButton.Get();
+  auto* okPicture = ok->GetComponent<engine::UiSprite>();
+  auto* cancelPicture = cancel ? cancel->GetComponent<engine::UiSprite>() : nullptr;
+  if (okPicture && cancelPicture) {
+    const std::string okName = okPicture->SpriteName();
+    okPicture->SetSpriteName(cancelPicture->SpriteName());
+    cancelPicture->SetSpriteName(okName);
+  }
+  engine::UiLabel* okLabel = OkButtonLable.Get();
+  engine::UiLabel* cancelLabel = CancelButtonLable.Get();
+  if (okLabel && cancelLabel) {
+    const glm::vec4 okOutline = okLabel->EffectColor();
+    okLabel->SetEffectColor(cancelLabel->EffectColor());
+    cancelLabel->SetEffectColor(okOutline);
+  }
 }
 
 void TextPopUp::DisableTouches() {

@@ -82,6 +82,8 @@ class TextPopUp : public TextPopUpBase {
   void SetMessage(const std::string& text) override;
   void SetOkButtonLable(const std::string& text) override;
   void SetCancelButtonLable(const std::string& text) override;
+  // The OK button must carry a lockable button (the template's does); without one it is logged.
+  void SetOkNeedsHold() override;
   void DisableTouches() override;
 
  protected:

@@ -27,6 +27,9 @@ class TextPopUpBase : public PopUpBase {
   virtual void SetMessage(const std::string& text) {}
   virtual void SetOkButtonLable(const std::string& text) {}
   virtual void SetCancelButtonLable(const std::string& text) {}
+  // OK is the answer that cannot be undone: it fires only after a grown-up's hold (the child lock
+  // and its balloon), and cancel takes the inviting look in its place.
+  virtual void SetOkNeedsHold() {}
 
  protected:
   engine::SceneObject* ObjectForOpenCloseAnimation() const override { return PopUpLayout.Get(); }

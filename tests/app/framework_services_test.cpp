@@ -19,6 +19,7 @@ TEST_F(ServicesTest, ResetLeavesNothingOfAStartedApplication) {
   Nav().NavitageTo(Page("A"));
   Run(1.0);
   Application::IsDebugMode = true;
+  Application::IsDebugModeAllowed = true;
   NativePluginFactory::SetNativePlugin(std::make_unique<DefaultNativePlugin>([](const std::string&) { return true; }));
   RewardsDataManager::Instance();
   FrameworkServices& services = FrameworkServices::Instance();
@@ -40,6 +41,7 @@ TEST_F(ServicesTest, ResetLeavesNothingOfAStartedApplication) {
   EXPECT_FALSE(Application::MediaPlayer);
   EXPECT_FALSE(Application::PreferencesStore);
   EXPECT_FALSE(Application::IsDebugMode);
+  EXPECT_FALSE(Application::IsDebugModeAllowed);
   EXPECT_TRUE(NavigationControllerBase::Pages.empty());
   EXPECT_EQ(NavigationControllerBase::CurrentPageIndex, 0);
   EXPECT_FALSE(NavigationController::_currentPage);

@@ -11,6 +11,8 @@
 //                                               objects, so any size of the shape will do)
 //   # install: fresh                            start from an empty install, not from the data
 //                                               the scripts before stored
+//   # debug: yes                                start the game with the developer's option
+//                                               (--debug), so that its gestures work
 // Scripts run in the order of their names, each a fresh start of the game on the data the ones
 // before it stored, so a later script goes on from where an earlier one left the child; a script
 // on a fresh install begins a group of its own, run as a test of its own. No script
@@ -45,6 +47,7 @@ struct RoadScript {
   std::vector<std::pair<std::string, std::string>> options;
   std::string size = "384x216";
   bool freshInstall = false;
+  bool debug = false;
   double seconds = 0.0;  // the script's last step at the latest (every wait waiting its longest)
 };
 
@@ -81,6 +84,8 @@ RoadScript ReadRoadScript(const fs::path& path) {
       r.size = value;
     } else if (field("install", value)) {
       r.freshInstall = value == "fresh";
+    } else if (field("debug", value)) {
+      r.debug = value == "yes";
     } else if (!line.empty() && line[0] != '#') {
       // Relative times add up; absolute ones are the latest so far.
       std::stringstream words(line);
@@ -150,10 +155,11 @@ TEST_P(Road, EveryScriptReachesItsPagesInOrderAndLogsNoError) {
     engine::LogCapture log;
     std::string error;
     // The whole script, then a few seconds for its last page to settle.
-    auto options = engine::ParseHostOptions(
-        {"--headless", "--size", road.size, "--seconds", std::to_string(road.seconds + 4.0), "--quit-after-script", "4", "--seed", "7",
-         "--data", data.string(), "--resources", resources, "--script", road.path.string()},
-        &error);
+    std::vector<std::string> args{"--headless", "--size", road.size, "--seconds", std::to_string(road.seconds + 4.0),
+                                  "--quit-after-script", "4", "--seed", "7", "--data", data.string(),
+                                  "--resources", resources, "--script", road.path.string()};
+    if (road.debug) args.push_back("--debug");
+    auto options = engine::ParseHostOptions(args, &error);
     ASSERT_TRUE(options) << error;
     engine::AppHost host(*options);
     host.SetAfterFrame([&](engine::Scene&) {

@@ -244,6 +244,7 @@ struct GestureCase {
 class DebugGesture : public MainMenuTest, public ::testing::WithParamInterface<GestureCase> {};
 
 TEST_P(DebugGesture, FourFingersInCornersSwitchDebugModeOn) {
+  Application::IsDebugModeAllowed = true;
   Build();
   const uint64_t press = NextFrame();
   InputScript s;
@@ -277,6 +278,7 @@ struct MouseCase {
 class DebugByMouse : public MainMenuTest, public ::testing::WithParamInterface<MouseCase> {};
 
 TEST_P(DebugByMouse, OnlyTheBottomLeftCornerCounts) {
+  Application::IsDebugModeAllowed = true;
   Build();
   menu->MouseOpensDebugMode = GetParam().allowed;
   InputScript s;
@@ -295,6 +297,21 @@ INSTANTIATE_TEST_SUITE_P(Presses, DebugByMouse,
                              if (c == ' ') c = '_';
                            return n;
                          });
+
+// A child's click on the flower in the corner, or four fingers on the corners, on a game started
+// without the developer's option.
+TEST_F(MainMenuTest, WithoutTheDeveloperOptionNoGestureSwitchesDebugModeOn) {
+  Build();
+  ASSERT_FALSE(Application::IsDebugModeAllowed);
+  InputScript s;
+  s.Tap(F(NextFrame()), At({20, 20}), InputScript::MouseFinger);
+  const std::vector<glm::vec2> corners = {{10, 10}, {10, 790}, {1270, 790}, {1270, 10}};
+  for (size_t i = 0; i < corners.size(); ++i) s.Press(F(NextFrame() + 10), At(corners[i]), static_cast<int>(i));
+  for (size_t i = 0; i < corners.size(); ++i) s.Release(F(NextFrame() + 40), static_cast<int>(i));
+  Play(s);
+  EXPECT_FALSE(Application::IsDebugMode);
+  EXPECT_EQ(rec->Count(engine::AudioRecord::Kind::Play, "correct2"), 0u);
+}
 
 TEST_F(MainMenuTest, DebugModeStaysOnAfterLeavingTheMenu) {
   Build();

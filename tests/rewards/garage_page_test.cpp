@@ -77,13 +77,18 @@ const char* const GustoController = R"({
 
 using apptest::BalloonJson;
 
-SceneObject* PopUpButton(SceneObject* parent, const char* name, engine::Handle<engine::UiLabel>& label) {
+// OK carries a lockable button, as the game's template: a question can ask for a hold on it.
+SceneObject* PopUpButton(SceneObject* parent, const char* name, engine::Handle<engine::UiLabel>& label,
+                         bool lockable = false) {
   engine::Scene* scene = parent->GetScene();
   SceneObject* button = scene->CreateObject(name, parent);
-  button->AddComponent<engine::Widget>();
+  auto* picture = button->AddComponent<engine::UiSprite>();
+  picture->SetSize(200, 100);
+  picture->SetSpriteName(lockable ? "popup_button_yes" : "popup_button_no");
   button->AddComponent<engine::Anchor>();
-  button->AddComponent<engine::TouchBox>();
-  button->AddComponent<UIButtonSimple>();
+  button->AddComponent<engine::TouchBox>()->SetFitWidget(true);
+  if (lockable) button->AddComponent<UIButtonLockable>();
+  else button->AddComponent<UIButtonSimple>();
   SceneObject* text = scene->CreateObject("Label", button);
   label = text->AddComponent<engine::UiLabel>();
   text->AddComponent<engine::Stretch>();
@@ -105,7 +110,7 @@ ObjectTemplateRef TextPopUpTemplate() {
     frame->AddComponent<engine::Stretch>();
     popUp->Message = scene->CreateObject("Message", layout)->AddComponent<engine::UiLabel>();
     popUp->Title = scene->CreateObject("Title", layout)->AddComponent<engine::UiLabel>();
-    popUp->OkButton = PopUpButton(layout, "OK", popUp->OkButtonLable);
+    popUp->OkButton = PopUpButton(layout, "OK", popUp->OkButtonLable, true);
     popUp->CancelButton = PopUpButton(layout, "Cancel", popUp->CancelButtonLable);
     popUp->LaterButton = PopUpButton(layout, "Later", popUp->LaterButtonLabel);
     engine::Handle<engine::UiLabel> crossLabel;
@@ -147,7 +152,8 @@ class GarageTest : public gametest::GameTouchFixture {
     rec->AddClip("Sounds/rewards/Garage_AssembledAll", AssembledAllSeconds);
     rec->AddClip("Sounds/rewards/Hint_roomBackyard", 1.0);
     rec->AddClip("Sounds/rewards/Hint_roomGarage", 1.0);
-    for (const char* effect : {"Garage_Toy_appearing", "Garage_Gusto_Waves", "Garage_thumbs_up1", "Garage_thumbs_up2"})
+    for (const char* effect :
+         {"Garage_Toy_appearing", "Garage_Gusto_Waves", "Garage_thumbs_up1", "Garage_thumbs_up2", "garage_reset"})
       rec->AddClip(std::string("Sounds/SoundEffects/rewards/") + effect, 0.5);
     rec->AddClip(MediaPlayer::BackroundMusicFullFileName, 30.0);
     scene.AddSystem<engine::AudioSystem>(scene, rec);
@@ -737,11 +743,29 @@ TEST_F(GarageTest, ResetNeedsTheHoldAndYesThenLeavesAFirstLaunchState) {
   ASSERT_EQ(garage->PrunePopUps(), 1u);
   popUp = dynamic_cast<TextPopUp*>(garage->PopUps.back().Get());
   ASSERT_NE(popUp, nullptr);
-  popUp->OkButton->GetComponent<UIButtonSimpleBase>()->HandleUsersAction();
+  // The answer that empties the garage is the red one, "No" the green one.
+  EXPECT_EQ(popUp->OkButton->GetComponent<engine::UiSprite>()->SpriteName(), "popup_button_no");
+  EXPECT_EQ(popUp->CancelButton->GetComponent<engine::UiSprite>()->SpriteName(), "popup_button_yes");
+  // A child's tap on "Yes" changes nothing.
+  Tap(popUp->OkButton.Get());
+  RunFor(0.5);
+  ASSERT_EQ(garage->PrunePopUps(), 1u);
+  EXPECT_FALSE(Rewards().IsGarageEmpty());
+  EXPECT_EQ(Plays("garage_reset"), 0u);
+  // A grown-up's hold on it, with the balloon, does.
+  engine::InputScript yes;
+  const uint64_t y = NextFrame();
+  yes.Press(F(y), At(ScreenOf(popUp->OkButton.Get()))).Release(F(y + 140));
+  input->PlayScript(yes);
+  Frames(60);
+  EXPECT_NE(UIButtonLockableBase::CurrentBanner(), nullptr) << "the balloon counts the hold down";
+  EXPECT_FALSE(Rewards().IsGarageEmpty()) << "not before the hold is over";
+  Frames(100);
   RunFor(0.6);
 
   EXPECT_EQ(garage->PrunePopUps(), 0u) << "Yes closes the popup";
   EXPECT_TRUE(Rewards().IsGarageEmpty());
+  EXPECT_EQ(Plays("garage_reset"), 1u) << "the reset is heard";
   EXPECT_EQ(Rewards().CurrentReward(), nullptr);
   EXPECT_TRUE(Application::AppOptions->RewardsWasResetted());
   EXPECT_EQ(Application::AppOptions->RewardsGarageList().value_or(""), R"({"ids":[]})");

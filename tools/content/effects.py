@@ -303,6 +303,12 @@ def _swoosh(d):
     return whoosh(d, 0.3, 700, 3000, -8)
 
 
+def _garage_reset(d):
+    # A brush of air and a falling three-note chime: the garage is emptied.
+    sweep = whoosh(d, 0.45, 500, 2500, -8)
+    return d.mix(sweep, d.delay(chimes(d, [1568, 1319, 1047], 0.12, 0.7, -9), 0.15))
+
+
 def _pop(d):
     return d.synth(0.1, "sine", "350:1100", "fade", "q", 0.002, 0.1, 0.07, "gain", -6)
 
@@ -340,6 +346,7 @@ RECIPES = {
     "rewards/Garage_Toy_appearing": (_toy_appearing, None),
     "rewards/new_piece_before": (_new_piece_before, None),
     "rewards/new_piece_after": (_new_piece_after, None),
+    "rewards/garage_reset": (_garage_reset, None),
     "common/star": (_star, None),
     "common/checkmark": (_checkmark, None),
     "common/swoosh": (_swoosh, None),

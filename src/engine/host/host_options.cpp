@@ -37,6 +37,7 @@ const char* HostUsage() {
          "  --quit-after-script S   stop S seconds after the script's last step\n"
          "  --shots DIR             save the script's `shot NAME` steps as DIR/NAME.png\n"
          "  --trace                 print page navigations and sounds played, with the game time\n"
+         "  --debug                 let the developer's gestures switch debug mode on\n"
          "  --seed N                seed the random generator (repeatable runs)\n"
          "  --resources DIR         where the built content lives\n"
          "  --data DIR              where progress is stored (default: the user's data folder)\n"
@@ -66,6 +67,8 @@ std::optional<HostOptions> ParseHostOptions(const std::vector<std::string>& args
       o.fullscreen = true;
     } else if (a == "--trace") {
       o.trace = true;
+    } else if (a == "--debug") {
+      o.debug = true;
     } else if (a == "--size") {
       if (!value(v)) return fail("--size needs WxH");
       auto x = v.find('x');

@@ -25,6 +25,7 @@ struct HostOptions {
   std::vector<ScreenshotRequest> screenshots;
   std::string shotsDir;  // where a script's `shot NAME` steps are saved; empty: not saved
   bool trace = false;
+  bool debug = false;  // the developer's gestures and buttons (debug mode) may be switched on
   std::optional<unsigned long long> seed;
   std::string resourcesDir;
   std::string scene = "game";  // the scenes folder also holds "demo", the engine demo

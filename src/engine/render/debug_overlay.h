@@ -3,9 +3,11 @@
 // pixels. Print() lines last one frame (immediate mode); SetLine() lines stay until removed.
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/render/texture.h"
+#include "engine/ui/debug_gui.h"
 
 namespace engine {
 
@@ -22,6 +24,8 @@ class DebugOverlay {
 
   // Draws over the whole output, then forgets this frame's Print() lines.
   void Draw(RenderDevice& device);
+  // Draws the debug GUI's rectangles and texts (GUI pixels, top-left origin), back to front.
+  void DrawGui(RenderDevice& device, const std::vector<DebugDrawItem>& items);
 
  private:
   std::map<std::string, std::string> _kept;
@@ -30,6 +34,8 @@ class DebugOverlay {
   std::string _cachedText;
   int _cachedSize = 0;
   TexturePtr _cached;
+  // The GUI's texts by size and text; what a frame did not draw is dropped.
+  std::map<std::pair<int, std::string>, TexturePtr> _guiTexts;
 };
 
 }  // namespace engine

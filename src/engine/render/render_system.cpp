@@ -7,6 +7,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/renderer.h"
 #include "engine/scene_object.h"
+#include "engine/ui/debug_gui.h"
 #include "engine/ui/widget.h"
 #include "engine/ui/widget_panel.h"
 
@@ -94,6 +95,7 @@ void RenderSystem::Render(Scene& scene) {
   SDL_RenderSetViewport(r, nullptr);
   SDL_RenderSetClipRect(r, nullptr);
   _debug.Draw(_device);
+  if (const DebugGui* gui = scene.GetSystem<DebugGui>()) _debug.DrawGui(_device, gui->DrawList());
   for (const auto& path : _screenshotPaths) _device.SaveScreenshot(path);
   _screenshotPaths.clear();
   if (_autoPresent) _device.Present();

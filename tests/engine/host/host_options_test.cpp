@@ -20,6 +20,10 @@ TEST(HostOptions, ParsesTheAutomationOptions) {
   EXPECT_EQ(o->screenshots[1].path, "b c.png");
   EXPECT_TRUE(o->trace);
   EXPECT_EQ(*o->seed, 7u);
+  EXPECT_FALSE(o->debug) << "debug mode is a developer's choice, never the default";
+  auto developer = ParseHostOptions({"--debug"}, &err);
+  ASSERT_TRUE(developer) << err;
+  EXPECT_TRUE(developer->debug);
 }
 
 TEST(HostOptions, RejectsBadInputNamingTheOption) {

@@ -601,7 +601,10 @@ TEST_P(MakeWordsDrag, AScriptedDragTurnsTheHiddenCubeAtEitherShape) {
     std::ofstream out(script);
     out << "0 wait @Main_Menu_Page/Play_Button\n"
            "+4.5 tap @Main_Menu_Page/Play_Button\n"
-           "+0 wait @Select_Toy_Page/Card_6 40\n"
+           "+0 wait @Select_Toy_Page/Card_2 40\n"
+           "+3 drag @Select_Toy_Page/Card_3 @Select_Toy_Page/Card_1 4\n"
+           "+4.5 drag @Select_Toy_Page/Card_5 @Select_Toy_Page/Card_3 4\n"
+           "+4.5 wait @Select_Toy_Page/Card_6\n"
            "+1 tap @Select_Toy_Page/Card_6\n"
            "+0 wait @Select_Toy_Page/Play\n"
            "+0.5 tap @Select_Toy_Page/Play\n"
@@ -615,7 +618,7 @@ TEST_P(MakeWordsDrag, AScriptedDragTurnsTheHiddenCubeAtEitherShape) {
   std::optional<double> dragged;
   float secondAngle = -1.0f;
   ASSERT_EQ(Run(
-                34.0,
+                48.0,
                 [&](engine::Scene& scene, MakeWordsPage& page, double) {
                   if (!page.Owner()->ActiveInHierarchy() || page.Cubes()->Cubes().size() < 2) return;
                   Cube3D* cube = page.Cubes()->Cubes()[0].Get();

@@ -160,6 +160,35 @@ void Scene::RunFixedSteps() {
   _fixedStepsThisFrame = steps;
 }
 
+void Scene::RequestFrameIn(double realSeconds) {
+  if (!(realSeconds > 0.0)) {
+    _frameRequested = true;
+    return;
+  }
+  if (!std::isfinite(realSeconds)) return;
+  const double at = _time.unscaledTime + realSeconds;
+  // A timer asks again at every step for about the same moment: one entry is enough.
+  constexpr double Near = 0.02;
+  for (double& existing : _framesRequestedAt) {
+    if (std::abs(existing - at) <= Near) {
+      existing = std::min(existing, at);
+      return;
+    }
+  }
+  _framesRequestedAt.push_back(at);
+}
+
+double Scene::NextFrameDue() const {
+  if (_frameRequested || !_startQueue.empty() || _quitRequested) return 0.0;
+  double due = _routines->NextFrameDue();
+  for (double at : _framesRequestedAt) due = std::min(due, std::max(at - _time.unscaledTime, 0.0));
+  for (const SceneSystem* s : _systemOrder) {
+    if (due <= 0.0) break;
+    due = std::min(due, s->NextFrameDue());
+  }
+  return due;
+}
+
 void Scene::SetApplicationFocus(bool focused) {
   ForEachRunning([focused](Component* c) { c->OnApplicationFocus(focused); });
 }
@@ -175,6 +204,8 @@ void Scene::Tick(float deltaSeconds) {
   _time.time += _time.deltaTime;
   _time.unscaledTime += deltaSeconds;
   ++_time.frameCount;
+  _frameRequested = false;
+  std::erase_if(_framesRequestedAt, [this](double at) { return at <= _time.unscaledTime + 1e-9; });
   // 2. input
   ForEachSystem(&SceneSystem::OnInput);
   // 3. before-first-frame

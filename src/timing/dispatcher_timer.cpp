@@ -12,6 +12,17 @@ void DispatcherTimer::Begin() {
   IsEnabled = true;
   if (Interval <= TimeSpan::Zero() && IntervalMilliseconds > 0) Interval = TimeSpan::FromMilliseconds(IntervalMilliseconds);
   _currectTimerState = ToNanoseconds(Interval.TotalSeconds());
+  AskForTickFrame();
+}
+
+void DispatcherTimer::AskForTickFrame() {
+  // A still scene is not ticked: it must know when this timer will fire (the step after zero).
+  engine::Scene* scene = GetScene();
+  if (!scene || !IsEnabled) return;
+  const engine::FrameTime& time = scene->Time();
+  if (time.timeScale <= 0.0f) return;
+  const double seconds = static_cast<double>(_currectTimerState) / 1e9 + static_cast<double>(time.fixedDeltaTime);
+  scene->RequestFrameIn(seconds / static_cast<double>(time.timeScale));
 }
 
 void DispatcherTimer::OnFixedUpdate() {
@@ -21,11 +32,15 @@ void DispatcherTimer::OnFixedUpdate() {
   if (!scene) return;
   _currectTimerState -= ToNanoseconds(scene->Time().deltaTime);
   // Strictly below zero: an interval of five steps ticks on the sixth, not the fifth.
-  if (_currectTimerState >= 0) return;
+  if (_currectTimerState >= 0) {
+    AskForTickFrame();
+    return;
+  }
   _currectTimerState = ToNanoseconds(Interval.TotalSeconds());
   OnTick();
   // After the handlers: a one-shot timer restarted by its own handler still ends stopped.
   if (!IsLooped) IsEnabled = false;
+  AskForTickFrame();
 }
 
 void DispatcherTimer::OnTick() { Tick.Raise(this); }

@@ -162,6 +162,14 @@ void PhysicsWorld2D::WakeOverlapping(b2Body* body) {
   _world->QueryAABB(&waker, box);
 }
 
+double PhysicsWorld2D::NextFrameDue() const {
+  for (const Rigidbody2D* b : _bodies) {
+    if (!b->IsActiveAndEnabled() || b->BodyType() == BodyType2D::Static) continue;
+    if (b->IsAwake() || !b->_body || b->_hasKinematicTarget) return 0.0;
+  }
+  return kNoFrameDue;
+}
+
 void PhysicsWorld2D::OnFixedStep() {
   const float dt = _scene.Time().fixedDeltaTime;
   SyncBeforeStep(dt);

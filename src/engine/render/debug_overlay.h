@@ -22,6 +22,8 @@ class DebugOverlay {
 
   // Draws over the whole output, then forgets this frame's Print() lines.
   void Draw(RenderDevice& device);
+  // Forgets this frame's Print() lines without drawing (a frame that kept the last picture).
+  void DropFrameLines() { _frameLines.clear(); }
 
  private:
   std::map<std::string, std::string> _kept;

@@ -36,7 +36,9 @@ std::shared_ptr<Texture> Texture::FromSurface(RenderDevice& device, SDL_Surface*
     return nullptr;
   }
   SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+  static uint64_t s_lastId = 0;
   std::shared_ptr<Texture> tex(new Texture());
+  tex->_id = ++s_lastId;
   tex->_device = &device;
   tex->_deviceAlive = device.Lifetime();
   tex->_texture = t;

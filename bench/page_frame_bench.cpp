@@ -38,15 +38,15 @@ long RssKb() {
   return resident * (sysconf(_SC_PAGESIZE) / 1024);
 }
 
-// The page on screen: the one active object named "..._Page" or "..._PopUp" highest in the
-// drawing (a popup over its page wins).
+// The page on screen: the last active object whose name ends in "Page" or "PopUp" in the
+// tree (a popup over its page wins).
 std::string CurrentPage(engine::Scene& scene) {
   std::string page, popup;
   scene.Root()->Visit([&](engine::SceneObject& o) {
     if (!o.ActiveInHierarchy()) return false;
     const std::string& n = o.Name();
-    if (n.ends_with("_PopUp")) popup = n;
-    else if (n.ends_with("_Page")) page = n;
+    if (n.ends_with("PopUp")) popup = n;
+    else if (n.ends_with("Page")) page = n;
     return true;
   });
   return popup.empty() ? page : page + " + " + popup;

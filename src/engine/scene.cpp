@@ -165,23 +165,13 @@ void Scene::RequestFrameIn(double realSeconds) {
     _frameRequested = true;
     return;
   }
-  if (!std::isfinite(realSeconds)) return;
-  const double at = _time.unscaledTime + realSeconds;
-  // A timer asks again at every step for about the same moment: one entry is enough.
-  constexpr double Near = 0.02;
-  for (double& existing : _framesRequestedAt) {
-    if (std::abs(existing - at) <= Near) {
-      existing = std::min(existing, at);
-      return;
-    }
-  }
-  _framesRequestedAt.push_back(at);
+  _frameRequestedAt = std::min(_frameRequestedAt, _time.unscaledTime + realSeconds);
 }
 
 double Scene::NextFrameDue() const {
   if (_frameRequested || !_startQueue.empty() || _quitRequested) return 0.0;
   double due = _routines->NextFrameDue();
-  for (double at : _framesRequestedAt) due = std::min(due, std::max(at - _time.unscaledTime, 0.0));
+  due = std::min(due, std::max(_frameRequestedAt - _time.unscaledTime, 0.0));
   for (const SceneSystem* s : _systemOrder) {
     if (due <= 0.0) break;
     due = std::min(due, s->NextFrameDue());
@@ -204,8 +194,9 @@ void Scene::Tick(float deltaSeconds) {
   _time.time += _time.deltaTime;
   _time.unscaledTime += deltaSeconds;
   ++_time.frameCount;
+  // Requests last until the next frame: whoever still waits asks again during it.
   _frameRequested = false;
-  std::erase_if(_framesRequestedAt, [this](double at) { return at <= _time.unscaledTime + 1e-9; });
+  _frameRequestedAt = kNoFrameDue;
   // 2. input
   ForEachSystem(&SceneSystem::OnInput);
   // 3. before-first-frame

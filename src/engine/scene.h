@@ -101,8 +101,8 @@ class Scene {
   // ---- stillness
   // A scene whose next frame would change nothing is not ticked until input arrives or something
   // it waits for comes due. What the engine cannot see for itself (a component that moves things
-  // on its own clock) asks for frames here: for the next one (ask again every frame while busy),
-  // or for one this many real seconds from now.
+  // on its own clock) asks for frames here, for the next one or for one this many real seconds
+  // from now. A request lasts until the next frame: ask again in every frame while still waiting.
   void RequestFrame() { _frameRequested = true; }
   void RequestFrameIn(double realSeconds);
   // Real seconds from now until the scene needs its next frame: 0 at once, kNoFrameDue when only
@@ -151,7 +151,7 @@ class Scene {
   int _qualityLevel = 2;
   bool _quitRequested = false;
   bool _frameRequested = false;
-  std::vector<double> _framesRequestedAt;  // unscaled times
+  double _frameRequestedAt = kNoFrameDue;  // unscaled time
   std::unique_ptr<RoutineScheduler> _routines;
 
   std::vector<engine::Handle<Component>> _components;  // creation order: the order of every step

@@ -16,7 +16,8 @@ void DispatcherTimer::Begin() {
 }
 
 void DispatcherTimer::AskForTickFrame() {
-  // A still scene is not ticked: it must know when this timer will fire (the step after zero).
+  // A still scene is not ticked: it must know when this timer will fire (the step after zero; at
+  // most one step late, as the time stepped since the last step is not counted here).
   engine::Scene* scene = GetScene();
   if (!scene || !IsEnabled) return;
   const engine::FrameTime& time = scene->Time();
@@ -32,14 +33,15 @@ void DispatcherTimer::OnFixedUpdate() {
   if (!scene) return;
   _currectTimerState -= ToNanoseconds(scene->Time().deltaTime);
   // Strictly below zero: an interval of five steps ticks on the sixth, not the fifth.
-  if (_currectTimerState >= 0) {
-    AskForTickFrame();
-    return;
-  }
+  if (_currectTimerState >= 0) return;
   _currectTimerState = ToNanoseconds(Interval.TotalSeconds());
   OnTick();
   // After the handlers: a one-shot timer restarted by its own handler still ends stopped.
   if (!IsLooped) IsEnabled = false;
+}
+
+void DispatcherTimer::OnLateUpdate() {
+  Component::OnLateUpdate();
   AskForTickFrame();
 }
 

@@ -39,6 +39,7 @@ class DispatcherTimer : public engine::Component {
 
  protected:
   void OnFixedUpdate() override;
+  void OnLateUpdate() override;
   void OnDisable() override;
   virtual void OnTick();
 

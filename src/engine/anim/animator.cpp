@@ -219,8 +219,15 @@ bool Animator::IsBusy() const {
   if (!_controller || !Owner() || _speed <= 0.0f) return false;
   for (size_t l = 0; l < _layers.size() && l < _controller->Layers().size(); ++l) {
     const AnimatorState* state = CurrentState(static_cast<int>(l));
-    if (state && !_layers[l].finished && state->speed > 0.0f) return true;
     if (DueTransition(l)) return true;
+    if (!state || _layers[l].finished || state->speed <= 0.0f) continue;
+    // A loop that changes nothing (a hidden hand waiting for its cue) is at rest once sampled,
+    // unless a transition leaves it after some passes.
+    const AnimationClip* clip = state->clip.get();
+    bool timed = false;
+    for (const AnimatorTransition& t : _controller->Layers()[l].transitions)
+      if (t.hasExitTime && (t.from == _layers[l].state || t.from == AnimatorTransition::kAnyState)) timed = true;
+    if (!clip || !clip->Loops() || !clip->IsStill() || _layers[l].atPassStart || timed) return true;
   }
   return false;
 }

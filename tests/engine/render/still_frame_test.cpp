@@ -111,6 +111,29 @@ TEST_F(StillFrame, AnAnimationDrawsEveryFrameUntilItEnds) {
   EXPECT_NEAR(box->LocalPosition().x, 50.0f, 1e-4f);
 }
 
+TEST_F(StillFrame, ALoopThatChangesNothingRestsAndOneThatMovesDoesNot) {
+  struct Case {
+    const char* keys;
+    bool busy;
+  };
+  for (const Case& c : {Case{R"([{"t": 0, "v": 5}, {"t": 0.5, "v": 5}])", false},
+                        Case{R"([{"t": 0, "v": 0}, {"t": 0.5, "v": 5}])", true}}) {
+    auto* anim = box->AddComponent<Animator>();
+    std::string error;
+    anim->SetController(AnimatorController::FromJson(
+        nlohmann::json::parse(std::string(R"({"clips": {"idle": {"length": 0.5, "loop": true,
+            "tracks": [{"property": "position.x", "keys": )") + c.keys + R"(}]}},
+            "layers": [{"states": [{"name": "Idle", "clip": "idle"}]}]})"),
+        "test.json", "", &error));
+    ASSERT_TRUE(error.empty()) << error;
+    Draws(3);
+    EXPECT_EQ(scene->NextFrameDue() == 0.0, c.busy) << c.keys;
+    EXPECT_EQ(Draws(30) > 0, c.busy) << c.keys;
+    scene->Destroy(anim);
+    Draws(1);
+  }
+}
+
 TEST_F(StillFrame, ARoutinesWaitIsDueAtItsTimeAndDrawsItsChange) {
   box->AddComponent<LateTint>()->seconds = 2.0;
   Draws(3);

@@ -160,7 +160,9 @@ void RenderSystem::Render(Scene& scene) {
   _records.clear();
   _batch.Stats() = DrawStats{};
   _device.Clear(_background);
+  _batch.BeginFrame();
   for (const Pass& pass : _passes) DrawPass(pass);
+  _batch.EndFrame();
   SDL_RenderSetViewport(r, nullptr);
   SDL_RenderSetClipRect(r, nullptr);
   _debug.Draw(_device);

@@ -41,7 +41,7 @@ struct DrawRecord {
 
 class RenderSystem : public SceneSystem {
  public:
-  explicit RenderSystem(RenderDevice& device) : _device(device) {}
+  explicit RenderSystem(RenderDevice& device) : _device(device) { _batch.SetRendererLifetime(device.Lifetime()); }
   // The render system of a scene (the current one by default), or null.
   static RenderSystem* Of(const Scene* scene = Scene::Current());
 

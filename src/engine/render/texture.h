@@ -37,6 +37,9 @@ class Texture {
   // The path it was loaded from (or a descriptive name for made textures).
   const std::string& Name() const { return _name; }
 
+  // Every pixel fully opaque: drawn at full alpha it needs no blending.
+  bool IsOpaque() const { return _opaque; }
+
   TextureWrapMode WrapMode() const { return _wrapMode; }
   void SetWrapMode(TextureWrapMode mode) { _wrapMode = mode; }
 
@@ -50,6 +53,7 @@ class Texture {
   std::weak_ptr<void> _deviceAlive;
   SDL_Texture* _texture = nullptr;
   uint64_t _id = 0;
+  bool _opaque = false;
   int _width = 0;
   int _height = 0;
   std::string _name;
@@ -62,6 +66,8 @@ using TexturePtr = std::shared_ptr<Texture>;
 
 // Converts to RGBA32 (a new surface), or null.
 SurfacePtr ConvertToRgba(SDL_Surface* surface);
+// True when no pixel of the surface is even slightly transparent.
+bool SurfaceIsOpaque(SDL_Surface* surface);
 // Replaces each pixel's colour by its luminance, in place (RGBA32 surfaces).
 void MakeGreyscale(SDL_Surface* rgba);
 

@@ -1,6 +1,6 @@
 // What a frame of the real game costs on each page: the first road (main menu, garage, select toy,
-// game menu, rocket, workshop) and then the garage's reset question (a popup), played headless in
-// the software renderer, every frame drawn. Prints per page the median and 90th percentile of the
+// game menu, the coming-soon page, rocket, workshop), played headless in the software renderer,
+// every frame drawn. Prints per page the median and 90th percentile of the
 // update (input to late update) and of the render (drawing and rasterising), and the process's
 // resident memory when the page was left.
 //
@@ -88,13 +88,6 @@ std::string Script(const fs::path& source) {
   std::ifstream road(source / "tests/road/1_first_part.txt");
   std::stringstream s;
   s << road.rdbuf();
-  // Then the garage with the finished part, and a grown-up's hold on its reset button.
-  s << "+0 tap @Game_Menu_Page/Garage\n"
-       "+0 wait @Garage_Page/Reset 20\n"
-       "+3 press @Garage_Page/Reset\n"
-       "+2.6 release\n"
-       "+0 wait @Text_PopUp/OK_Button\n"
-       "+6 shot reset-question\n";
   return s.str();
 }
 

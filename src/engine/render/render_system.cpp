@@ -68,6 +68,11 @@ const RenderSystem::PanelInfo& RenderSystem::InfoFor(const WidgetPanel* panel, c
 }
 
 namespace {
+// A quad whose alpha rounds to nothing draws nothing (the batch drops it too): an invisible
+// widget fading or moving does not make a frame differ.
+bool Shows(const DrawQuad& q, float alpha) {
+  return std::lround(glm::clamp(q.color.a * alpha, 0.0f, 1.0f) * 255.0f) > 0;
+}
 void Put(std::vector<uint32_t>& out, float v) { out.push_back(std::bit_cast<uint32_t>(v)); }
 void Put(std::vector<uint32_t>& out, int v) { out.push_back(static_cast<uint32_t>(v)); }
 void Put(std::vector<uint32_t>& out, uint64_t v) {
@@ -210,7 +215,8 @@ void RenderSystem::ListCamera(const Camera& camera) {
     _quads.clear();
     e.renderer->BuildDrawQuads(_quads, _device);
     const glm::mat4& m = e.renderer->Owner()->LocalToWorld();
-    for (const auto& q : _quads) _items.push_back({e.renderer, m, q, 1.0f, e.renderer->CullsBackFaces(), std::nullopt});
+    for (const auto& q : _quads)
+      if (Shows(q, 1.0f)) _items.push_back({e.renderer, m, q, 1.0f, e.renderer->CullsBackFaces(), std::nullopt});
   }
 
   // ---- widgets
@@ -238,7 +244,8 @@ void RenderSystem::ListCamera(const Camera& camera) {
     e.widget->BuildDrawQuads(_quads, _device);
     e.widget->ClearChanged();
     const glm::mat4& m = e.widget->Owner()->LocalToWorld();
-    for (const auto& q : _quads) _items.push_back({e.widget, m, q, info.alpha, e.widget->CullsBackFace(), info.clip});
+    for (const auto& q : _quads)
+      if (Shows(q, info.alpha)) _items.push_back({e.widget, m, q, info.alpha, e.widget->CullsBackFace(), info.clip});
   }
   for (auto& [panel, info] : _panelInfo)
     if (panel) const_cast<WidgetPanel*>(panel)->ClearDirty();

@@ -1,6 +1,7 @@
 #include "engine/routine.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "engine/component.h"
 #include "engine/log.h"
@@ -202,6 +203,29 @@ void RoutineScheduler::Resume(bool endOfFrame) {
   --_depth;
   _inEndOfFrame = false;
   if (_depth == 0) Compact();
+}
+
+double RoutineScheduler::NextFrameDue() const {
+  double due = std::numeric_limits<double>::infinity();
+  const float scale = _scene.Time().timeScale;
+  for (const auto& e : _entries) {
+    if (e->stopped || !e->root) continue;
+    Routine::Handle h = e->root;
+    while (h.promise().child) h = h.promise().child;
+    const Routine::promise_type& p = h.promise();
+    switch (p.wait) {
+      case Routine::Wait::Seconds:
+        if (scale > 0.0f) due = std::min(due, std::max(p.target - Time(), 0.0) / static_cast<double>(scale));
+        break;
+      case Routine::Wait::SecondsRealtime:
+        due = std::min(due, std::max(p.target - RealTime(), 0.0));
+        break;
+      case Routine::Wait::Child:  // a child that has not started yet
+      default:
+        return 0.0;
+    }
+  }
+  return due;
 }
 
 void RoutineScheduler::ResumeFrame() { Resume(false); }

@@ -126,6 +126,8 @@ class RoutineScheduler {
   double Time() const;
   double RealTime() const;
   bool InEndOfFramePhase() const { return _inEndOfFrame; }
+  // Real seconds until a routine is due again: 0 for one that waits a frame or polls a condition.
+  double NextFrameDue() const;
 
  private:
   struct Entry {

@@ -160,6 +160,25 @@ void Scene::RunFixedSteps() {
   _fixedStepsThisFrame = steps;
 }
 
+void Scene::RequestFrameIn(double realSeconds) {
+  if (!(realSeconds > 0.0)) {
+    _frameRequested = true;
+    return;
+  }
+  _frameRequestedAt = std::min(_frameRequestedAt, _time.unscaledTime + realSeconds);
+}
+
+double Scene::NextFrameDue() const {
+  if (_frameRequested || !_startQueue.empty() || _quitRequested) return 0.0;
+  double due = _routines->NextFrameDue();
+  due = std::min(due, std::max(_frameRequestedAt - _time.unscaledTime, 0.0));
+  for (const SceneSystem* s : _systemOrder) {
+    if (due <= 0.0) break;
+    due = std::min(due, s->NextFrameDue());
+  }
+  return due;
+}
+
 void Scene::SetApplicationFocus(bool focused) {
   ForEachRunning([focused](Component* c) { c->OnApplicationFocus(focused); });
 }
@@ -175,6 +194,9 @@ void Scene::Tick(float deltaSeconds) {
   _time.time += _time.deltaTime;
   _time.unscaledTime += deltaSeconds;
   ++_time.frameCount;
+  // Requests last until the next frame: whoever still waits asks again during it.
+  _frameRequested = false;
+  _frameRequestedAt = kNoFrameDue;
   // 2. input
   ForEachSystem(&SceneSystem::OnInput);
   // 3. before-first-frame

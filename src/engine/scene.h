@@ -13,6 +13,7 @@
 //   8. render, then the "rendered" notifications
 //   9. end-of-frame routines
 //  10. deferred destruction: objects and components destroyed this frame are freed
+#include <limits>
 #include <memory>
 #include <string>
 #include <typeindex>
@@ -38,10 +39,16 @@ struct FrameTime {
   bool inFixedStep = false;
 };
 
+// A still scene sleeps: "never" is the wait of a scene that only input can wake.
+inline constexpr double kNoFrameDue = std::numeric_limits<double>::infinity();
+
 // Engine services hooked into the frame (input, touch dispatch, physics, animation, render, ...).
 class SceneSystem {
  public:
   virtual ~SceneSystem() = default;
+  // Real seconds from the end of this frame until the system needs another one: 0 while it is
+  // busy (something moves, a touch is down), kNoFrameDue while only input can change what it does.
+  virtual double NextFrameDue() const { return kNoFrameDue; }
   virtual void OnInput() {}
   virtual void OnFixedStep() {}
   virtual void OnEarlyUpdate() {}
@@ -91,6 +98,17 @@ class Scene {
   RoutineScheduler& Routines() { return *_routines; }
   int FixedStepsThisFrame() const { return _fixedStepsThisFrame; }
 
+  // ---- stillness
+  // A scene whose next frame would change nothing is not ticked until input arrives or something
+  // it waits for comes due. What the engine cannot see for itself (a component that moves things
+  // on its own clock) asks for frames here, for the next one or for one this many real seconds
+  // from now. A request lasts until the next frame: ask again in every frame while still waiting.
+  void RequestFrame() { _frameRequested = true; }
+  void RequestFrameIn(double realSeconds);
+  // Real seconds from now until the scene needs its next frame: 0 at once, kNoFrameDue when only
+  // input can change it. Meant for after a Tick.
+  double NextFrameDue() const;
+
   // ---- systems
   template <class T, class... Args>
   T* AddSystem(Args&&... args) {
@@ -132,6 +150,8 @@ class Scene {
   int _targetFrameRate = 60;
   int _qualityLevel = 2;
   bool _quitRequested = false;
+  bool _frameRequested = false;
+  double _frameRequestedAt = kNoFrameDue;  // unscaled time
   std::unique_ptr<RoutineScheduler> _routines;
 
   std::vector<engine::Handle<Component>> _components;  // creation order: the order of every step

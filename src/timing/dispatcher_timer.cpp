@@ -12,6 +12,18 @@ void DispatcherTimer::Begin() {
   IsEnabled = true;
   if (Interval <= TimeSpan::Zero() && IntervalMilliseconds > 0) Interval = TimeSpan::FromMilliseconds(IntervalMilliseconds);
   _currectTimerState = ToNanoseconds(Interval.TotalSeconds());
+  AskForTickFrame();
+}
+
+void DispatcherTimer::AskForTickFrame() {
+  // A still scene is not ticked: it must know when this timer will fire (the step after zero; at
+  // most one step late, as the time stepped since the last step is not counted here).
+  engine::Scene* scene = GetScene();
+  if (!scene || !IsEnabled) return;
+  const engine::FrameTime& time = scene->Time();
+  if (time.timeScale <= 0.0f) return;
+  const double seconds = static_cast<double>(_currectTimerState) / 1e9 + static_cast<double>(time.fixedDeltaTime);
+  scene->RequestFrameIn(seconds / static_cast<double>(time.timeScale));
 }
 
 void DispatcherTimer::OnFixedUpdate() {
@@ -26,6 +38,11 @@ void DispatcherTimer::OnFixedUpdate() {
   OnTick();
   // After the handlers: a one-shot timer restarted by its own handler still ends stopped.
   if (!IsLooped) IsEnabled = false;
+}
+
+void DispatcherTimer::OnLateUpdate() {
+  Component::OnLateUpdate();
+  AskForTickFrame();
 }
 
 void DispatcherTimer::OnTick() { Tick.Raise(this); }

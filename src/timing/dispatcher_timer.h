@@ -39,10 +39,12 @@ class DispatcherTimer : public engine::Component {
 
  protected:
   void OnFixedUpdate() override;
+  void OnLateUpdate() override;
   void OnDisable() override;
   virtual void OnTick();
 
  private:
+  void AskForTickFrame();
   // Time left until the next tick, in nanoseconds: counted in whole units, an interval of exactly
   // five fixed steps reaches zero on the fifth step instead of drifting below it in float.
   int64_t _currectTimerState = 0;

@@ -5,6 +5,7 @@
 void Storyboard::Begin() {
   IsEnabled = true;
   _completed = false;
+  if (engine::Scene* scene = GetScene()) scene->RequestFrame();
   for (size_t i = 0; i < Children.size(); ++i) {
     std::shared_ptr<SimpleAnimationBase> child = Children[i];
     if (child) child->InitAnimation();
@@ -36,7 +37,10 @@ void Storyboard::OnUpdate() {
     // A handler stopped us (or destroyed us): no more values, and no Completed.
     if (!IsAlive() || !IsEnabled) return;
   }
-  if (!allIdle) return;
+  if (!allIdle) {
+    scene->RequestFrame();  // a still scene would not step us
+    return;
+  }
   IsEnabled = false;
   OnCompleted();
   scene->Destroy(this);

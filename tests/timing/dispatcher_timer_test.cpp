@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -232,6 +233,36 @@ TEST_F(TimerTest, PausedGameTimeHoldsEveryTimerAndScaledTimeSlowsThem) {
   scene.SetTimeScale(0.5f);
   Steps(12);
   EXPECT_EQ(ticks, (std::vector<uint64_t>{112}));
+}
+
+}  // namespace
+
+namespace {
+
+// A still scene is not ticked: a counting timer must tell it when it will fire, and the scene must
+// not sleep past that moment; a stopped timer asks for nothing more.
+TEST_F(TimerTest, ACountingTimerSaysWhenTheSceneMustWakeForIt) {
+  RecordTicks();
+  Steps(2);
+  EXPECT_EQ(scene.NextFrameDue(), engine::kNoFrameDue) << "nothing counts yet";
+  timer->Interval = TimeSpan::FromMilliseconds(500);
+  timer->Begin();
+  const double due = scene.NextFrameDue();
+  EXPECT_GT(due, 0.5 - 1e-6) << "not before the interval has passed";
+  EXPECT_LT(due, 0.5 + 0.02 + 1e-6) << "at the latest the step after it";
+  // Waking at the due time and stepping the slept time in frames of at most 0.1 s, as a window
+  // does after a sleep, fires it at the first wake.
+  int wakes = 0;
+  while (ticks.empty() && wakes < 10) {
+    double owed = scene.NextFrameDue();
+    ASSERT_LT(owed, 1.0) << "the timer is forgotten";
+    for (owed = std::max(owed, 0.02); owed > 1e-9; owed -= 0.1) scene.Tick(static_cast<float>(std::min(owed, 0.1)));
+    ++wakes;
+  }
+  EXPECT_EQ(ticks.size(), 1u);
+  EXPECT_EQ(wakes, 1);
+  Steps(2);
+  EXPECT_EQ(scene.NextFrameDue(), engine::kNoFrameDue) << "a one-shot timer that fired asks for nothing";
 }
 
 }  // namespace

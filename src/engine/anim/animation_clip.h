@@ -54,6 +54,13 @@ class AnimationClip {
   const std::vector<AnimationTrack>& Tracks() const { return _tracks; }
   // Sorted by time; events at the same time keep their file order.
   const std::vector<AnimationEvent>& Events() const { return _events; }
+  // No events and no track that changes: once sampled, playing it on changes nothing.
+  bool IsStill() const {
+    if (!_events.empty()) return false;
+    for (const AnimationTrack& t : _tracks)
+      if (!t.curve.IsConstant()) return false;
+    return true;
+  }
 
   // Strict loading; null with *error ("<source>: <key path>: <problem>") on any fault.
   static std::shared_ptr<AnimationClip> FromJson(const nlohmann::json& j, const std::string& source,

@@ -53,4 +53,14 @@ void AnimationCurve::Evaluate(float time, float* out) const {
   for (int c = 0; c < _width; ++c) out[c] = h00 * va[c] + h10 * dt * ma[c] + h01 * vb[c] + h11 * dt * mb[c];
 }
 
+bool AnimationCurve::IsConstant() const {
+  for (size_t i = 0; i < _values.size(); ++i)
+    if (_values[i] != _values[i % static_cast<size_t>(_width)]) return false;
+  for (float t : _inTangents)
+    if (t != 0.0f) return false;
+  for (float t : _outTangents)
+    if (t != 0.0f) return false;
+  return true;
+}
+
 }  // namespace engine

@@ -37,6 +37,8 @@ class AnimationCurve {
     Evaluate(time, v);
     return v[0];
   }
+  // True when every key holds the same value with flat tangents: the curve never changes.
+  bool IsConstant() const;
   // Index of the last key at or before time (0 before the first key).
   size_t KeyIndexAt(float time) const;
 

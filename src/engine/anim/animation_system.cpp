@@ -34,6 +34,14 @@ size_t AnimationSystem::Count() const {
   return static_cast<size_t>(std::count_if(_animators.begin(), _animators.end(), [](auto& h) { return bool(h); }));
 }
 
+double AnimationSystem::NextFrameDue() const {
+  for (const auto& h : _animators) {
+    const Animator* a = h.Get();
+    if (a && a->IsActiveAndEnabled() && (!a->IsStarted() || a->IsBusy())) return 0.0;
+  }
+  return kNoFrameDue;
+}
+
 void AnimationSystem::OnUpdate() {
   const FrameTime& time = _scene.Time();
   _iterating = true;

@@ -22,6 +22,7 @@ class AnimationSystem : public SceneSystem {
   size_t Count() const;
 
   void OnUpdate() override;
+  double NextFrameDue() const override;
 
  private:
   Scene& _scene;

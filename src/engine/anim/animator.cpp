@@ -187,7 +187,7 @@ void Animator::Evaluate(float dt) {
   }
 }
 
-void Animator::TakeTransition(size_t layer) {
+const AnimatorTransition* Animator::DueTransition(size_t layer) const {
   const AnimatorLayer& def = _controller->Layers()[layer];
   const LayerRuntime& rt = _layers[layer];
   auto holds = [&](const AnimatorTransition& t) {
@@ -199,16 +199,37 @@ void Animator::TakeTransition(size_t layer) {
     }
     return true;
   };
-  const AnimatorTransition* taken = nullptr;
   for (int i : def.anyStateTransitions)
-    if (!taken && holds(def.transitions[i])) taken = &def.transitions[i];
-  if (!taken && rt.state >= 0)
+    if (holds(def.transitions[i])) return &def.transitions[i];
+  if (rt.state >= 0)
     for (int i : def.states[rt.state].transitions)
-      if (!taken && holds(def.transitions[i])) taken = &def.transitions[i];
+      if (holds(def.transitions[i])) return &def.transitions[i];
+  return nullptr;
+}
+
+void Animator::TakeTransition(size_t layer) {
+  const AnimatorTransition* taken = DueTransition(layer);
   if (!taken) return;
   for (const auto& c : taken->conditions)
     if (c.kind == AnimatorCondition::Kind::Trigger) _parameters[c.parameter] = 0;
   EnterState(layer, taken->to, taken->offset);
+}
+
+bool Animator::IsBusy() const {
+  if (!_controller || !Owner() || _speed <= 0.0f) return false;
+  for (size_t l = 0; l < _layers.size() && l < _controller->Layers().size(); ++l) {
+    const AnimatorState* state = CurrentState(static_cast<int>(l));
+    if (DueTransition(l)) return true;
+    if (!state || _layers[l].finished || state->speed <= 0.0f) continue;
+    // A loop that changes nothing (a hidden hand waiting for its cue) is at rest once sampled,
+    // unless a transition leaves it after some passes.
+    const AnimationClip* clip = state->clip.get();
+    bool timed = false;
+    for (const AnimatorTransition& t : _controller->Layers()[l].transitions)
+      if (t.hasExitTime && (t.from == _layers[l].state || t.from == AnimatorTransition::kAnyState)) timed = true;
+    if (!clip || !clip->Loops() || !clip->IsStill() || _layers[l].atPassStart || timed) return true;
+  }
+  return false;
 }
 
 bool Animator::StillCurrent(size_t layer, uint64_t serial, uint64_t controllerSerial) const {

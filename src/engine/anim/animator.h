@@ -72,6 +72,9 @@ class Animator : public Component {
   void SetUseUnscaledTime(bool unscaled) { _unscaledTime = unscaled; }
   // One step of dt seconds as described above (the AnimationSystem calls it every frame).
   void Evaluate(float dt);
+  // True while evaluating it could change something: a clip still playing or looping, or a
+  // transition ready to be taken.
+  bool IsBusy() const;
   // Resolves again the child paths and components tracks write (after children were rebuilt).
   // Bindings are otherwise resolved once per clip, when a state first samples it.
   void Rebind();
@@ -120,6 +123,7 @@ class Animator : public Component {
                                      int* index) const;
   void EnterState(size_t layer, int state, float normalizedTime);
   void TakeTransition(size_t layer);
+  const AnimatorTransition* DueTransition(size_t layer) const;
   bool AdvanceLayer(size_t layer, double dt, uint64_t controllerSerial);
   bool FireEvents(size_t layer, const AnimationClip& clip, double from, double to, bool includeFrom,
                   uint64_t controllerSerial);

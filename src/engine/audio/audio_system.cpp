@@ -1,5 +1,6 @@
 #include "engine/audio/audio_system.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "engine/audio/audio_source.h"
@@ -82,6 +83,19 @@ AudioSystem::TraceHook AudioSystem::LogTraceHook() {
 
 void AudioSystem::Trace(const std::string& clipName) {
   if (_trace) _trace(clipName, Now());
+}
+
+double AudioSystem::NextFrameDue() const {
+  if (!_startQueue.empty()) return 0.0;
+  double due = kNoFrameDue;
+  const float scale = _scene.Time().timeScale;
+  for (const auto& h : _scheduled) {
+    const AudioSource* source = h.Get();
+    if (!source || source->_scheduled.empty()) continue;
+    if (scale <= 0.0f) continue;
+    due = std::min(due, std::max(source->_scheduled.front() - Now(), 0.0) / static_cast<double>(scale));
+  }
+  return due;
 }
 
 void AudioSystem::QueueStart(AudioSource* source) { _startQueue.emplace_back(source); }

@@ -69,6 +69,8 @@ class AudioSystem final : public SceneSystem {
   // SceneSystem
   void OnInput() override;
   void OnFrameEnd() override;
+  // Due when the first scheduled start comes; music and playing clips go on without frames.
+  double NextFrameDue() const override;
 
  private:
   friend class AudioSource;

@@ -6,6 +6,7 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 
@@ -142,50 +143,68 @@ int AppHost::Run(const std::function<bool(Scene&, const HostOptions&)>& build) {
     bool focused = true;
     double scriptEnded = -1.0;
 
+    // Seconds of game time the scene is still owed after a sleep, stepped as ordinary frames.
+    double owed = 0.0;
+    auto handle = [&](const SDL_Event& e) {
+      if (e.type == SDL_WINDOWEVENT) {
+        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) device->HandleResize();
+        // The window system may have lost the picture: the next frame draws even if unchanged.
+        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_EXPOSED ||
+            e.window.event == SDL_WINDOWEVENT_SHOWN || e.window.event == SDL_WINDOWEVENT_RESTORED)
+          render->Invalidate();
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED && !focused) {
+          focused = true;
+          scene.SetApplicationFocus(true);
+        } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && focused) {
+          focused = false;
+          scene.SetApplicationFocus(false);
+        }
+      }
+      input->HandleEvent(e);
+    };
+    auto save = [&](const std::string& path) {
+      if (device->SaveScreenshot(path)) {
+        Log("AppHost: screenshot " + path);
+      } else {
+        LogError("AppHost: could not save screenshot " + path);
+        exitCode = 1;
+      }
+    };
+
     for (;;) {
       SDL_Event e;
-      while (SDL_PollEvent(&e)) {
-        if (e.type == SDL_WINDOWEVENT) {
-          if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) device->HandleResize();
-          if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED && !focused) {
-            focused = true;
-            scene.SetApplicationFocus(true);
-          } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && focused) {
-            focused = false;
-            scene.SetApplicationFocus(false);
-          }
-        }
-        input->HandleEvent(e);
-      }
+      while (SDL_PollEvent(&e)) handle(e);
       double dt = fixedFrame;
       if (!_options.headless) {
         const uint64_t now = SDL_GetPerformanceCounter();
         dt = std::clamp(static_cast<double>(now - last) / freq, 0.0, 0.1);  // a stall is not a leap
         last = now;
+        if (owed > 0.0) {
+          // After a sleep: the clock catches up in steps no longer than a stall's.
+          dt = std::min(owed, 0.1);
+          owed -= dt;
+        }
       }
       scene.Tick(static_cast<float>(dt));
       ++frames;
+      const bool needShot = (nextShot < shots.size() && scene.Time().time + 1e-9 >= shots[nextShot].time) ||
+                            input->HasShotRequests();
+      if (needShot && !render->DrewLastFrame() && !device->IsHeadless()) {
+        // A window's back buffer is gone after a present: draw the kept frame again to read it.
+        render->Invalidate();
+        render->Render(scene);
+      }
       while (nextShot < shots.size() && scene.Time().time + 1e-9 >= shots[nextShot].time) {
-        if (device->SaveScreenshot(shots[nextShot].path)) {
-          Log("AppHost: screenshot " + shots[nextShot].path);
-        } else {
-          LogError("AppHost: could not save screenshot " + shots[nextShot].path);
-          exitCode = 1;
-        }
+        save(shots[nextShot].path);
         ++nextShot;
       }
       for (const std::string& name : input->TakeShotRequests()) {
         if (_options.shotsDir.empty()) continue;
-        const std::string path = _options.shotsDir + "/" + name + (name.ends_with(".png") ? "" : ".png");
-        if (device->SaveScreenshot(path)) {
-          Log("AppHost: screenshot " + path);
-        } else {
-          LogError("AppHost: could not save screenshot " + path);
-          exitCode = 1;
-        }
+        save(_options.shotsDir + "/" + name + (name.ends_with(".png") ? "" : ".png"));
       }
       if (_afterFrame) _afterFrame(scene);
-      device->Present();
+      // Only a drawn frame is presented: a still scene leaves the last picture on screen.
+      if (render->DrewLastFrame()) device->Present();
       if (scene.QuitRequested()) break;
       if (_options.frames && frames >= *_options.frames) break;
       if (_options.seconds && scene.Time().unscaledTime + 1e-9 >= *_options.seconds) break;
@@ -193,11 +212,25 @@ int AppHost::Run(const std::function<bool(Scene&, const HostOptions&)>& build) {
         if (scriptEnded < 0) scriptEnded = scene.Time().unscaledTime;
         if (scene.Time().unscaledTime + 1e-9 >= scriptEnded + *_options.quitAfterScript) break;
       }
-      if (!_options.headless) {
-        const double spent = static_cast<double>(SDL_GetPerformanceCounter() - last) / freq;
-        const double target = 1.0 / std::max(scene.TargetFrameRate(), 1);
-        if (spent < target) SDL_Delay(static_cast<Uint32>((target - spent) * 1000.0));
+      if (_options.headless) continue;  // game time steps at the fixed rate, however still
+      const double target = 1.0 / std::max(scene.TargetFrameRate(), 1);
+      const double due = owed > 0.0 ? 0.0 : scene.NextFrameDue();
+      if (due > target) {
+        // Still: sleep until input or the moment something is due; nothing is drawn meanwhile.
+        constexpr double LongestSleep = 3600.0;
+        const double wait = std::min(due, LongestSleep);
+        const uint64_t before = SDL_GetPerformanceCounter();
+        const bool woken = SDL_WaitEventTimeout(&e, static_cast<int>(std::ceil(wait * 1000.0))) != 0;
+        if (woken) handle(e);
+        const double slept = static_cast<double>(SDL_GetPerformanceCounter() - before) / freq;
+        // Time the scene waits for passes; an idle stretch with nothing due is not replayed.
+        owed = std::isfinite(due) ? std::min(slept, due) : 0.0;
+        last = SDL_GetPerformanceCounter();
+        continue;
       }
+      if (owed > 0.0) continue;  // catching up: no pause between the steps
+      const double spent = static_cast<double>(SDL_GetPerformanceCounter() - last) / freq;
+      if (spent < target) SDL_Delay(static_cast<Uint32>((target - spent) * 1000.0));
     }
     for (; nextShot < shots.size(); ++nextShot)
       LogWarning("AppHost: the run ended at " + std::to_string(scene.Time().time) + " s, before the screenshot at " +

@@ -35,6 +35,14 @@ void Input::HandleEvent(const SDL_Event& event) { _queue.push_back(event); }
 void Input::PlayScript(const InputScript& script) { _player = std::make_unique<InputScriptPlayer>(script); }
 bool Input::ScriptPlaying() const { return _player && !_player->Finished(); }
 
+double Input::NextFrameDue() const {
+  const bool busy = ScriptPlaying() || !_queue.empty() || !_fingers.empty() || !_pointers.empty() || _buttonsHeld ||
+                    _buttonsDown || _buttonsUp || !_keysHeld.empty() || !_keysDown.empty() || !_keysUp.empty() ||
+                    _resized || _orientationChanged || _focusLost || _mouseDelta != glm::vec2(0.0f) ||
+                    _wheel != glm::vec2(0.0f);
+  return busy ? 0.0 : kNoFrameDue;
+}
+
 std::span<const Touch> Input::Touches() const {
   std::span<const Touch> all(_pointers);
   return !all.empty() && all.front().IsMouse() ? all.subspan(1) : all;

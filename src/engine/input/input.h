@@ -61,6 +61,7 @@ class Input : public SceneSystem {
   // empties the list.
   void RequestShot(std::string name) { _shotRequests.push_back(std::move(name)); }
   std::vector<std::string> TakeShotRequests() { return std::exchange(_shotRequests, {}); }
+  bool HasShotRequests() const { return !_shotRequests.empty(); }
   ~Input() override;
   // The input system of the scene being ticked, or null.
   static Input* Current();
@@ -75,6 +76,8 @@ class Input : public SceneSystem {
   // Plays a script from the next input step on, replacing any script still playing.
   void PlayScript(const InputScript& script);
   bool ScriptPlaying() const;
+  // Busy while a script plays, a touch, button or key is down, or events wait for the next frame.
+  double NextFrameDue() const override;
 
   // ---- touches
   std::span<const Touch> Touches() const;

@@ -13,6 +13,12 @@ ParticleSimulation& ParticleSimulation::Of(Scene& scene) {
 
 void ParticleSimulation::Unregister(ParticleSystem* emitter) { std::erase(_emitters, emitter); }
 
+double ParticleSimulation::NextFrameDue() const {
+  for (const ParticleSystem* e : _emitters)
+    if (e->IsActiveAndEnabled() && e->IsAlive()) return 0.0;
+  return kNoFrameDue;
+}
+
 void ParticleSimulation::OnUpdate() {
   const float dt = _scene.Time().deltaTime;
   for (ParticleSystem* e : _emitters)

@@ -19,6 +19,7 @@ class ParticleSimulation final : public SceneSystem {
   const std::vector<ParticleSystem*>& Emitters() const { return _emitters; }
 
   void OnUpdate() override;
+  double NextFrameDue() const override;
 
  private:
   friend class ParticleSystem;

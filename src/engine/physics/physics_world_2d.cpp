@@ -162,6 +162,19 @@ void PhysicsWorld2D::WakeOverlapping(b2Body* body) {
   _world->QueryAABB(&waker, box);
 }
 
+double PhysicsWorld2D::NextFrameDue() const {
+  for (const Rigidbody2D* b : _bodies) {
+    if (!b->IsActiveAndEnabled() || b->BodyType() == BodyType2D::Static) continue;
+    if (!b->_body) return 0.0;
+    // A kinematic body follows its transform: it moves only while catching up with it.
+    const bool moving = b->BodyType() == BodyType2D::Kinematic
+                            ? b->_body->GetLinearVelocity().LengthSquared() > 0.0f || b->_body->GetAngularVelocity() != 0.0f
+                            : b->_body->IsAwake();
+    if (moving) return 0.0;
+  }
+  return kNoFrameDue;
+}
+
 void PhysicsWorld2D::OnFixedStep() {
   const float dt = _scene.Time().fixedDeltaTime;
   SyncBeforeStep(dt);

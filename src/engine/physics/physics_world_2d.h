@@ -65,6 +65,8 @@ class PhysicsWorld2D final : public SceneSystem {
   b2World& Box2DWorld() { return *_world; }
 
   void OnFixedStep() override;
+  // Busy while a moving body is awake (or not yet made).
+  double NextFrameDue() const override;
 
   // ---- conversions
   static b2Vec2 ToMeters(glm::vec2 v) { return {v.x * MetersPerUnit, v.y * MetersPerUnit}; }

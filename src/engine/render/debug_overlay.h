@@ -26,6 +26,8 @@ class DebugOverlay {
   void Draw(RenderDevice& device);
   // Draws the debug GUI's rectangles and texts (GUI pixels, top-left origin), back to front.
   void DrawGui(RenderDevice& device, const std::vector<DebugDrawItem>& items);
+  // Forgets this frame's Print() lines without drawing (a frame that kept the last picture).
+  void DropFrameLines() { _frameLines.clear(); }
 
  private:
   std::map<std::string, std::string> _kept;

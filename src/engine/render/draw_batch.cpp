@@ -13,10 +13,43 @@ float Cross(glm::vec2 o, glm::vec2 a, glm::vec2 b) { return (a.x - o.x) * (b.y -
 constexpr float MinArea = 1e-3f;
 }  // namespace
 
+DrawBatch::~DrawBatch() { DropScaled(); }
+
+void DrawBatch::DropScaled() {
+  // A renderer that is gone has freed them with itself.
+  if (!_alive.expired())
+    for (auto& [key, picture] : _scaled)
+      if (picture.texture) SDL_DestroyTexture(picture.texture);
+  _scaled.clear();
+}
+
+void DrawBatch::BeginFrame() { ++_frame; }
+
+void DrawBatch::EndFrame() {
+  for (auto it = _scaled.begin(); it != _scaled.end();) {
+    if (it->second.frame + 1 < _frame) {
+      if (it->second.texture && !_alive.expired()) SDL_DestroyTexture(it->second.texture);
+      it = _scaled.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
 void DrawBatch::Begin(SDL_Renderer* renderer, const glm::mat4& viewProjection, glm::vec2 viewportSize,
                       bool perspective) {
   Flush();
+  if (renderer && renderer != _renderer) {
+    DropScaled();
+    SDL_RendererInfo info{};
+    _software = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) &&
+                (info.flags & SDL_RENDERER_TARGETTEXTURE);
+  }
   _renderer = renderer;
+  if (_renderer) {
+    SDL_RenderGetViewport(_renderer, &_viewport);
+    SDL_GetRendererOutputSize(_renderer, &_outputW, &_outputH);
+  }
   _viewProjection = viewProjection;
   _viewportSize = viewportSize;
   _perspective = perspective;
@@ -119,16 +152,80 @@ bool DrawBatch::DrawAxisAligned(const std::array<glm::vec2, 4>& p, const DrawQua
     int flip = SDL_FLIP_NONE;
     if (screenFlipX != texFlipX) flip |= SDL_FLIP_HORIZONTAL;
     if (screenFlipY != texFlipY) flip |= SDL_FLIP_VERTICAL;
-    SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
-    SDL_SetTextureAlphaMod(tex, c.a);
+    const SDL_Rect dstRect{x0, y0, x1 - x0, y1 - y0};
+    SDL_Texture* scaled = flip == SDL_FLIP_NONE ? Scaled(q, tex, src, dstRect) : nullptr;
+    SDL_Texture* drawn = scaled ? scaled : tex;
+    const SDL_Rect whole{0, 0, dstRect.w, dstRect.h};
+    // An opaque picture at full alpha covers what is under it: a copy, not a blend.
+    const bool opaque = q.texture->IsOpaque() && c.a == 255;
+    if (opaque) SDL_SetTextureBlendMode(drawn, SDL_BLENDMODE_NONE);
+    SDL_SetTextureColorMod(drawn, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(drawn, c.a);
     // The software renderer's Ex path goes through a temporary surface: only flips take it.
-    if (flip == SDL_FLIP_NONE) SDL_RenderCopyF(_renderer, tex, &src, &dst);
-    else SDL_RenderCopyExF(_renderer, tex, &src, &dst, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
-    SDL_SetTextureColorMod(tex, 255, 255, 255);
-    SDL_SetTextureAlphaMod(tex, 255);
+    if (flip == SDL_FLIP_NONE) SDL_RenderCopyF(_renderer, drawn, scaled ? &whole : &src, &dst);
+    else SDL_RenderCopyExF(_renderer, drawn, &src, &dst, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
+    SDL_SetTextureColorMod(drawn, 255, 255, 255);
+    SDL_SetTextureAlphaMod(drawn, 255);
+    if (opaque) SDL_SetTextureBlendMode(drawn, SDL_BLENDMODE_BLEND);
   }
   ++_stats.drawCalls;
   return true;
+}
+
+SDL_Texture* DrawBatch::Scaled(const DrawQuad& q, SDL_Texture* tex, const SDL_Rect& src, const SDL_Rect& dst) {
+  // The software renderer scales a picture anew on every draw (the page backgrounds: most of a
+  // frame). Scaled once and copied as it is, it gives the same pixels when the renderer would
+  // have scaled the whole area too: the quad lies inside the clip, or reaches off the screen
+  // (then the renderer scales all of it first and clips the copy).
+  // Only opaque pictures: a blended copy of the scaled picture can differ from the renderer's own
+  // blend by a level here and there.
+  if (!_software || _alive.expired() || !q.texture->IsOpaque() || (src.w == dst.w && src.h == dst.h)) return nullptr;
+  constexpr int SmallestScaled = 64 * 64;
+  if (dst.w * dst.h < SmallestScaled) return nullptr;
+  SDL_Rect onScreen{dst.x + _viewport.x, dst.y + _viewport.y, dst.w, dst.h};
+  const bool offScreen = onScreen.x < 0 || onScreen.y < 0 || onScreen.x + onScreen.w > _outputW ||
+                         onScreen.y + onScreen.h > _outputH;
+  if (!offScreen) {
+    SDL_Rect clip = _viewport;
+    if (_clip) {
+      const SDL_Rect c{_clip->x + _viewport.x, _clip->y + _viewport.y, _clip->w, _clip->h};
+      SDL_IntersectRect(&clip, &c, &clip);
+    }
+    SDL_Rect inside{};
+    if (!SDL_IntersectRect(&onScreen, &clip, &inside) || inside.w != onScreen.w || inside.h != onScreen.h)
+      return nullptr;
+  }
+  const ScaledKey key{q.texture->Id(), src.x, src.y, src.w, src.h, dst.w, dst.h};
+  ScaledPicture& picture = _scaled[key];
+  const bool drawnLastFrame = picture.frame + 1 == _frame || picture.frame == _frame;
+  picture.frame = _frame;
+  if (picture.texture) return picture.texture;
+  if (!drawnLastFrame) return nullptr;  // a size that changes every frame (a zoom) is scaled as drawn
+
+  Uint32 format = 0;
+  SDL_ScaleMode scaleMode = SDL_ScaleModeLinear;
+  if (SDL_QueryTexture(tex, &format, nullptr, nullptr, nullptr) != 0) return nullptr;
+  SDL_GetTextureScaleMode(tex, &scaleMode);
+  SDL_Texture* made = SDL_CreateTexture(_renderer, format, SDL_TEXTUREACCESS_TARGET, dst.w, dst.h);
+  if (!made) return nullptr;
+  SDL_Texture* target = SDL_GetRenderTarget(_renderer);
+  SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);
+  SDL_SetTextureColorMod(tex, 255, 255, 255);
+  SDL_SetTextureAlphaMod(tex, 255);
+  const bool ok = SDL_SetRenderTarget(_renderer, made) == 0 && SDL_RenderCopy(_renderer, tex, &src, nullptr) == 0;
+  SDL_SetRenderTarget(_renderer, target);
+  SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+  if (!ok) {
+    SDL_DestroyTexture(made);
+    return nullptr;
+  }
+  SDL_SetTextureBlendMode(made, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(made, scaleMode);
+  // The render target switch reset the viewport and clip of the screen: put them back.
+  SDL_RenderSetViewport(_renderer, &_viewport);
+  SDL_RenderSetClipRect(_renderer, _clip ? &*_clip : nullptr);
+  picture.texture = made;
+  return made;
 }
 
 void DrawBatch::Flush() {

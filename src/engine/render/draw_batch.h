@@ -2,7 +2,10 @@
 // Projects quads through a camera and submits them to SDL_RenderGeometry, merging consecutive
 // quads that share a texture and a clip rectangle into one call.
 #include <cstdint>
+#include <map>
+#include <memory>
 #include <optional>
+#include <tuple>
 #include <vector>
 
 #include <SDL.h>
@@ -21,6 +24,10 @@ struct DrawStats {
 
 class DrawBatch {
  public:
+  DrawBatch() = default;
+  ~DrawBatch();
+  DrawBatch(const DrawBatch&) = delete;
+  DrawBatch& operator=(const DrawBatch&) = delete;
   // viewportSize: the camera's viewport in pixels; SDL positions are relative to it.
   void Begin(SDL_Renderer* renderer, const glm::mat4& viewProjection, glm::vec2 viewportSize, bool perspective);
   // Null: no clipping. In viewport pixels, y down.
@@ -29,12 +36,37 @@ class DrawBatch {
   bool Add(const glm::mat4& localToWorld, const DrawQuad& quad, float alpha, bool cullBackFace);
   void Flush();
 
+  // Expires with the renderer (which frees its textures itself).
+  void SetRendererLifetime(std::weak_ptr<void> alive) { _alive = std::move(alive); }
+  // Frame bounds: pictures scaled for the last frame and not drawn in this one are let go.
+  void BeginFrame();
+  void EndFrame();
+
   DrawStats& Stats() { return _stats; }
+  // Pictures kept at their drawn size (software renderer only).
+  size_t ScaledCount() const { return _scaled.size(); }
   // Where the last added quad landed, in viewport pixels, y down.
   const std::array<glm::vec2, 4>& LastProjected() const { return _lastProjected; }
 
  private:
   bool DrawAxisAligned(const std::array<glm::vec2, 4>& p, const DrawQuad& q, SDL_Texture* tex, SDL_Color c);
+  // The texture's area src scaled once to w x h, when the software renderer would scale it the
+  // same way every frame; null when it must be scaled as drawn.
+  SDL_Texture* Scaled(const DrawQuad& q, SDL_Texture* tex, const SDL_Rect& src, const SDL_Rect& dst);
+
+  // A scaled picture: its source texture's id, the source area and the drawn size.
+  using ScaledKey = std::tuple<uint64_t, int, int, int, int, int, int>;
+  struct ScaledPicture {
+    SDL_Texture* texture = nullptr;  // null until drawn at this size in two frames running
+    uint64_t frame = 0;              // the last frame that drew it
+  };
+  std::map<ScaledKey, ScaledPicture> _scaled;
+  std::weak_ptr<void> _alive;
+  void DropScaled();
+  uint64_t _frame = 0;
+  bool _software = false;
+  SDL_Rect _viewport{};
+  int _outputW = 0, _outputH = 0;
 
   SDL_Renderer* _renderer = nullptr;
   glm::mat4 _viewProjection{1.0f};

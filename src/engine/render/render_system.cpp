@@ -1,11 +1,14 @@
 #include "engine/render/render_system.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <functional>
 
 #include "engine/log.h"
 #include "engine/render/camera.h"
 #include "engine/render/renderer.h"
+#include "engine/render/texture.h"
 #include "engine/scene_object.h"
 #include "engine/ui/debug_gui.h"
 #include "engine/ui/widget.h"
@@ -65,12 +68,55 @@ const RenderSystem::PanelInfo& RenderSystem::InfoFor(const WidgetPanel* panel, c
   return _panelInfo.emplace(panel, info).first->second;
 }
 
+namespace {
+// A quad whose alpha rounds to nothing draws nothing (the batch drops it too): an invisible
+// widget fading or moving does not make a frame differ.
+bool Shows(const DrawQuad& q, float alpha) {
+  return std::lround(glm::clamp(q.color.a * alpha, 0.0f, 1.0f) * 255.0f) > 0;
+}
+void Put(std::vector<uint32_t>& out, float v) { out.push_back(std::bit_cast<uint32_t>(v)); }
+void Put(std::vector<uint32_t>& out, int v) { out.push_back(static_cast<uint32_t>(v)); }
+void Put(std::vector<uint32_t>& out, uint64_t v) {
+  out.push_back(static_cast<uint32_t>(v));
+  out.push_back(static_cast<uint32_t>(v >> 32));
+}
+template <int N>
+void Put(std::vector<uint32_t>& out, const glm::vec<N, float>& v) {
+  for (int i = 0; i < N; ++i) Put(out, v[i]);
+}
+void Put(std::vector<uint32_t>& out, const glm::mat4& m) {
+  for (int c = 0; c < 4; ++c) Put(out, m[c]);
+}
+void Put(std::vector<uint32_t>& out, const std::optional<SDL_Rect>& r) {
+  Put(out, r ? 1 : 0);
+  if (r)
+    for (int v : {r->x, r->y, r->w, r->h}) Put(out, v);
+}
+}  // namespace
+
+void RenderSystem::Sign(const Pass& pass) {
+  Put(_signature, 0x70617373);  // a pass starts
+  for (int v : {pass.viewport.x, pass.viewport.y, pass.viewport.w, pass.viewport.h}) Put(_signature, v);
+  Put(_signature, pass.clear ? 1 : 0);
+  Put(_signature, pass.clearColor);
+  Put(_signature, pass.viewProjection);
+  Put(_signature, pass.perspective ? 1 : 0);
+}
+
+void RenderSystem::Sign(const Item& item) {
+  Put(_signature, item.localToWorld);
+  Put(_signature, item.quad.texture ? item.quad.texture->Id() : uint64_t{0});
+  for (const glm::vec3& p : item.quad.pos) Put(_signature, p);
+  for (const glm::vec2& uv : item.quad.uv) Put(_signature, uv);
+  Put(_signature, item.quad.color);
+  Put(_signature, item.alpha);
+  Put(_signature, item.cullBackFace ? 1 : 0);
+  Put(_signature, item.clip);
+}
+
 void RenderSystem::Render(Scene& scene) {
   SDL_Renderer* r = _device.Native();
   if (!r) return;
-  _records.clear();
-  _batch.Stats() = DrawStats{};
-  _device.Clear(_background);
 
   _cameras.clear();
   _renderers.clear();
@@ -90,8 +136,39 @@ void RenderSystem::Render(Scene& scene) {
     if (a->Depth() != b->Depth()) return a->Depth() < b->Depth();
     return a->CreationIndex() < b->CreationIndex();
   });
-  for (Camera* cam : _cameras) DrawCamera(*cam);
 
+  // List the frame.
+  _passes.clear();
+  _items.clear();
+  _signature.clear();
+  Put(_signature, _device.Width());
+  Put(_signature, _device.Height());
+  Put(_signature, _background);
+  for (Camera* cam : _cameras) ListCamera(*cam);
+  const std::vector<std::string> debugLines = _debug.Lines();
+  Put(_signature, _debug.FontSize());
+  for (const std::string& line : debugLines) Put(_signature, static_cast<uint64_t>(std::hash<std::string>{}(line)));
+
+  _changedLast = _signature != _drawnSignature;
+  // A window's back buffer is not kept after a present: a screenshot needs the frame drawn anew.
+  const bool shotNeedsDrawing = !_screenshotPaths.empty() && !_device.IsHeadless();
+  const bool draw = _changedLast || _invalid || _recording || _drawEveryFrame || shotNeedsDrawing;
+  ++_framesRendered;
+  _drewThisFrame = true;
+  _drewLast = draw;
+  if (!draw) {
+    _debug.DropFrameLines();
+    for (const auto& path : _screenshotPaths) _device.SaveScreenshot(path);
+    _screenshotPaths.clear();
+    return;
+  }
+
+  _records.clear();
+  _batch.Stats() = DrawStats{};
+  _device.Clear(_background);
+  _batch.BeginFrame();
+  for (const Pass& pass : _passes) DrawPass(pass);
+  _batch.EndFrame();
   SDL_RenderSetViewport(r, nullptr);
   SDL_RenderSetClipRect(r, nullptr);
   _debug.Draw(_device);
@@ -100,34 +177,25 @@ void RenderSystem::Render(Scene& scene) {
   _screenshotPaths.clear();
   if (_autoPresent) _device.Present();
   _lastStats = _batch.Stats();
-  ++_framesRendered;
-  _drewThisFrame = true;
+  ++_framesDrawn;
+  _invalid = false;
+  std::swap(_drawnSignature, _signature);
 }
 
-void RenderSystem::DrawCamera(const Camera& camera) {
-  SDL_Renderer* r = _device.Native();
+void RenderSystem::ListCamera(const Camera& camera) {
   const PixelRect vp = camera.PixelViewport();
   const int screenH = _device.Height();
-  SDL_Rect sdlVp{static_cast<int>(std::lround(vp.x)), static_cast<int>(std::lround(screenH - vp.y - vp.height)),
-                 static_cast<int>(std::lround(vp.width)), static_cast<int>(std::lround(vp.height))};
-  if (sdlVp.w <= 0 || sdlVp.h <= 0) return;
-  SDL_RenderSetViewport(r, &sdlVp);
-  SDL_RenderSetClipRect(r, nullptr);
-  if (camera.Clear() == CameraClear::SolidColor) {
-    const glm::vec4 c = glm::clamp(camera.ClearColor(), 0.0f, 1.0f) * 255.0f;
-    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(r, Uint8(c.r + 0.5f), Uint8(c.g + 0.5f), Uint8(c.b + 0.5f), Uint8(c.a + 0.5f));
-    SDL_RenderFillRect(r, nullptr);
-    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
-  }
+  Pass pass;
+  pass.camera = &camera;
+  pass.viewport = {static_cast<int>(std::lround(vp.x)), static_cast<int>(std::lround(screenH - vp.y - vp.height)),
+                   static_cast<int>(std::lround(vp.width)), static_cast<int>(std::lround(vp.height))};
+  if (pass.viewport.w <= 0 || pass.viewport.h <= 0) return;
+  pass.clear = camera.Clear() == CameraClear::SolidColor;
+  if (pass.clear) pass.clearColor = camera.ClearColor();
   const glm::mat4 view = camera.ViewMatrix();
-  _batch.Begin(r, camera.ProjectionMatrix() * view, {float(sdlVp.w), float(sdlVp.h)},
-               camera.Projection() == ProjectionType::Perspective);
-
-  auto record = [&](const Component* source, const DrawQuad& q, float alpha, const std::optional<SDL_Rect>& clip) {
-    if (!_recording) return;
-    _records.push_back({source, &camera, clip, glm::vec4(glm::vec3(q.color), q.color.a * alpha), _batch.LastProjected()});
-  };
+  pass.viewProjection = camera.ProjectionMatrix() * view;
+  pass.perspective = camera.Projection() == ProjectionType::Perspective;
+  pass.first = _items.size();
 
   // ---- renderers
   struct RendererEntry {
@@ -150,7 +218,7 @@ void RenderSystem::DrawCamera(const Camera& camera) {
     e.renderer->BuildDrawQuads(_quads, _device);
     const glm::mat4& m = e.renderer->Owner()->LocalToWorld();
     for (const auto& q : _quads)
-      if (_batch.Add(m, q, 1.0f, e.renderer->CullsBackFaces())) record(e.renderer, q, 1.0f, std::nullopt);
+      if (Shows(q, 1.0f)) _items.push_back({e.renderer, m, q, 1.0f, e.renderer->CullsBackFaces(), std::nullopt});
   }
 
   // ---- widgets
@@ -177,15 +245,38 @@ void RenderSystem::DrawCamera(const Camera& camera) {
     _quads.clear();
     e.widget->BuildDrawQuads(_quads, _device);
     e.widget->ClearChanged();
-    if (_quads.empty()) continue;
-    _batch.SetClip(info.clip);
     const glm::mat4& m = e.widget->Owner()->LocalToWorld();
     for (const auto& q : _quads)
-      if (_batch.Add(m, q, info.alpha, e.widget->CullsBackFace())) record(e.widget, q, info.alpha, info.clip);
+      if (Shows(q, info.alpha)) _items.push_back({e.widget, m, q, info.alpha, e.widget->CullsBackFace(), info.clip});
   }
-  _batch.Flush();
   for (auto& [panel, info] : _panelInfo)
     if (panel) const_cast<WidgetPanel*>(panel)->ClearDirty();
+  pass.end = _items.size();
+  Sign(pass);
+  for (size_t i = pass.first; i < pass.end; ++i) Sign(_items[i]);
+  _passes.push_back(pass);
+}
+
+void RenderSystem::DrawPass(const Pass& pass) {
+  SDL_Renderer* r = _device.Native();
+  SDL_RenderSetViewport(r, &pass.viewport);
+  SDL_RenderSetClipRect(r, nullptr);
+  if (pass.clear) {
+    const glm::vec4 c = glm::clamp(pass.clearColor, 0.0f, 1.0f) * 255.0f;
+    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(r, Uint8(c.r + 0.5f), Uint8(c.g + 0.5f), Uint8(c.b + 0.5f), Uint8(c.a + 0.5f));
+    SDL_RenderFillRect(r, nullptr);
+    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+  }
+  _batch.Begin(r, pass.viewProjection, {float(pass.viewport.w), float(pass.viewport.h)}, pass.perspective);
+  for (size_t i = pass.first; i < pass.end; ++i) {
+    const Item& item = _items[i];
+    _batch.SetClip(item.clip);
+    if (!_batch.Add(item.localToWorld, item.quad, item.alpha, item.cullBackFace) || !_recording) continue;
+    _records.push_back({item.source, pass.camera, item.clip,
+                        glm::vec4(glm::vec3(item.quad.color), item.quad.color.a * item.alpha), _batch.LastProjected()});
+  }
+  _batch.Flush();
 }
 
 }  // namespace engine

@@ -9,6 +9,27 @@ SurfacePtr ConvertToRgba(SDL_Surface* surface) {
   return SurfacePtr(SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0));
 }
 
+bool SurfaceIsOpaque(SDL_Surface* surface) {
+  if (!surface) return false;
+  const SDL_PixelFormat* f = surface->format;
+  if (f->palette || SDL_ISPIXELFORMAT_FOURCC(f->format)) return false;
+  if (!f->Amask) return true;
+  if (f->BytesPerPixel != 4) return false;
+  bool opaque = true;
+  SDL_LockSurface(surface);
+  for (int y = 0; y < surface->h && opaque; ++y) {
+    const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) + y * surface->pitch);
+    for (int x = 0; x < surface->w; ++x) {
+      if ((row[x] & f->Amask) != f->Amask) {
+        opaque = false;
+        break;
+      }
+    }
+  }
+  SDL_UnlockSurface(surface);
+  return opaque;
+}
+
 void MakeGreyscale(SDL_Surface* rgba) {
   if (!rgba || rgba->format->format != SDL_PIXELFORMAT_RGBA32) return;
   SDL_LockSurface(rgba);
@@ -36,7 +57,10 @@ std::shared_ptr<Texture> Texture::FromSurface(RenderDevice& device, SDL_Surface*
     return nullptr;
   }
   SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+  static uint64_t s_lastId = 0;
   std::shared_ptr<Texture> tex(new Texture());
+  tex->_id = ++s_lastId;
+  tex->_opaque = SurfaceIsOpaque(surface);
   tex->_device = &device;
   tex->_deviceAlive = device.Lifetime();
   tex->_texture = t;

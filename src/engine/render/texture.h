@@ -2,6 +2,7 @@
 // A picture on the GPU (or in the software renderer). Shared by everything that shows it; the
 // cache keeps one per path. A texture remembers how to rebuild its pixels so that derived looks
 // (greyscale) can be made on demand without keeping a CPU copy.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -31,8 +32,13 @@ class Texture {
   SDL_Texture* Native() const { return _deviceAlive.expired() ? nullptr : _texture; }
   int Width() const { return _width; }
   int Height() const { return _height; }
+  // Unique in the process, never reused: a frame that shows the same ids shows the same pixels.
+  uint64_t Id() const { return _id; }
   // The path it was loaded from (or a descriptive name for made textures).
   const std::string& Name() const { return _name; }
+
+  // Every pixel fully opaque: drawn at full alpha it needs no blending.
+  bool IsOpaque() const { return _opaque; }
 
   TextureWrapMode WrapMode() const { return _wrapMode; }
   void SetWrapMode(TextureWrapMode mode) { _wrapMode = mode; }
@@ -46,6 +52,8 @@ class Texture {
   RenderDevice* _device = nullptr;
   std::weak_ptr<void> _deviceAlive;
   SDL_Texture* _texture = nullptr;
+  uint64_t _id = 0;
+  bool _opaque = false;
   int _width = 0;
   int _height = 0;
   std::string _name;
@@ -58,6 +66,8 @@ using TexturePtr = std::shared_ptr<Texture>;
 
 // Converts to RGBA32 (a new surface), or null.
 SurfacePtr ConvertToRgba(SDL_Surface* surface);
+// True when no pixel of the surface is even slightly transparent.
+bool SurfaceIsOpaque(SDL_Surface* surface);
 // Replaces each pixel's colour by its luminance, in place (RGBA32 surfaces).
 void MakeGreyscale(SDL_Surface* rgba);
 

@@ -1,0 +1,173 @@
+// What a frame of the real game costs on each page: the first road (main menu, garage, select toy,
+// game menu, the coming-soon page, rocket, workshop), played headless in the software renderer,
+// every frame drawn. Prints per page the median and 90th percentile of the
+// update (input to late update) and of the render (drawing and rasterising), and the process's
+// resident memory when the page was left.
+//
+//   build/bench/page_frame_bench [--size 1280x800] [--size 1920x1080] [--resources DIR]
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <SDL.h>
+#include <unistd.h>
+
+#include "engine/host/app_host.h"
+#include "engine/render/render_device.h"
+#include "engine/render/render_system.h"
+#include "engine/scene.h"
+#include "engine/scene_object.h"
+#include "game_root.h"
+
+namespace {
+using Clock = std::chrono::steady_clock;
+namespace fs = std::filesystem;
+
+double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
+long RssKb() {
+  std::ifstream statm("/proc/self/statm");
+  long pages = 0, resident = 0;
+  statm >> pages >> resident;
+  return resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
+// The page on screen: the last active object whose name ends in "Page" or "PopUp" in the
+// tree (a popup over its page wins).
+std::string CurrentPage(engine::Scene& scene) {
+  std::string page, popup;
+  scene.Root()->Visit([&](engine::SceneObject& o) {
+    if (!o.ActiveInHierarchy()) return false;
+    const std::string& n = o.Name();
+    if (n.ends_with("PopUp")) popup = n;
+    else if (n.ends_with("Page")) page = n;
+    return true;
+  });
+  return popup.empty() ? page : page + " + " + popup;
+}
+
+// Times the update and the render of every frame: added last, its late update ends the update and
+// its render (after the render system's) ends the drawing, flushed so that the software
+// rasteriser's work is inside it.
+class FrameClock : public engine::SceneSystem {
+ public:
+  explicit FrameClock(engine::RenderDevice& device) : _device(device) {}
+  void MarkStart() { _start = Clock::now(); }
+  void OnLateUpdate() override { _updated = Clock::now(); }
+  void OnRender() override {
+    SDL_RenderFlush(_device.Native());
+    _rendered = Clock::now();
+  }
+  double UpdateMs() const { return Ms(_updated - _start); }
+  double RenderMs() const { return Ms(_rendered - _updated); }
+
+ private:
+  engine::RenderDevice& _device;
+  Clock::time_point _start, _updated, _rendered;
+};
+
+struct PageFigures {
+  std::vector<double> update, render;
+  long rssKb = 0;
+  int order = 0;
+};
+
+double Percentile(std::vector<double> v, double p) {
+  if (v.empty()) return 0.0;
+  std::sort(v.begin(), v.end());
+  return v[std::min(v.size() - 1, static_cast<size_t>(p * static_cast<double>(v.size())))];
+}
+
+std::string Script(const fs::path& source) {
+  std::ifstream road(source / "tests/road/1_first_part.txt");
+  std::stringstream s;
+  s << road.rdbuf();
+  return s.str();
+}
+
+int RunAt(const std::string& size, const std::string& resources, const fs::path& folder) {
+  const fs::path script = folder / "pages.txt";
+  std::ofstream(script) << Script(GAME_SOURCE_DIR);
+  std::string error;
+  auto options = engine::ParseHostOptions({"--headless", "--size", size, "--seed", "1", "--seconds", "400", "--script",
+                                           script.string(), "--quit-after-script", "1", "--data",
+                                           (folder / ("data" + size)).string(), "--resources", resources},
+                                          &error);
+  if (!options) {
+    std::fprintf(stderr, "page_frame_bench: %s\n", error.c_str());
+    return 2;
+  }
+  std::map<std::string, PageFigures> pages;
+  std::string page;
+  double arrived = 0.0;
+  FrameClock* clock = nullptr;
+  engine::AppHost host(*options);
+  host.SetAfterFrame([&](engine::Scene& scene) {
+    if (clock && scene.Time().frameCount > 1) {
+      const std::string now = CurrentPage(scene);
+      if (now != page) {
+        if (!page.empty()) pages[page].rssKb = RssKb();
+        page = now;
+        arrived = scene.Time().time;
+        if (!pages.contains(page)) pages[page].order = static_cast<int>(pages.size());
+      }
+      // A page's first second is its arrival (loading, transitions): its steady frames follow.
+      if (!page.empty() && scene.Time().time - arrived > 1.0) {
+        pages[page].update.push_back(clock->UpdateMs());
+        pages[page].render.push_back(clock->RenderMs());
+      }
+    }
+    if (clock) clock->MarkStart();
+  });
+  const int rc = host.Run([&](engine::Scene& scene, const engine::HostOptions& o) {
+    if (!BuildGameScene(scene, o)) return false;
+    auto* render = engine::RenderSystem::Of(&scene);
+    if (!render) return false;
+    render->SetDrawEveryFrame(true);  // the cost of drawing, not of keeping a still picture
+    clock = scene.AddSystem<FrameClock>(render->Device());
+    return true;
+  });
+  if (!page.empty()) pages[page].rssKb = RssKb();
+  std::vector<std::pair<std::string, PageFigures*>> ordered;
+  for (auto& [name, f] : pages)
+    if (!f.update.empty()) ordered.emplace_back(name, &f);
+  std::sort(ordered.begin(), ordered.end(), [](auto& a, auto& b) { return a.second->order < b.second->order; });
+  std::printf("\n%s, software renderer, every frame drawn (ms per frame: median / 90th percentile)\n\n", size.c_str());
+  std::printf("| page | frames | update | render | update + render | RSS when left |\n|---|---|---|---|---|---|\n");
+  for (auto& [name, f] : ordered) {
+    std::vector<double> total;
+    for (size_t i = 0; i < f->update.size(); ++i) total.push_back(f->update[i] + f->render[i]);
+    std::printf("| %s | %zu | %.2f / %.2f | %.2f / %.2f | %.2f / %.2f | %ld MB |\n", name.c_str(), f->update.size(),
+                Percentile(f->update, 0.5), Percentile(f->update, 0.9), Percentile(f->render, 0.5),
+                Percentile(f->render, 0.9), Percentile(total, 0.5), Percentile(total, 0.9), f->rssKb / 1024);
+  }
+  std::fflush(stdout);
+  return rc;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  setenv("SDL_VIDEODRIVER", "dummy", 0);
+  setenv("SDL_AUDIODRIVER", "dummy", 0);
+  std::vector<std::string> sizes;
+  std::string resources = GAME_RESOURCES_DIR;
+  for (int i = 1; i + 1 < argc; i += 2) {
+    const std::string a = argv[i];
+    if (a == "--size") sizes.push_back(argv[i + 1]);
+    else if (a == "--resources") resources = argv[i + 1];
+  }
+  if (sizes.empty()) sizes = {"1280x800", "1920x1080"};
+  const fs::path folder = fs::temp_directory_path() / ("page_frame_bench_" + std::to_string(getpid()));
+  fs::create_directories(folder);
+  int rc = 0;
+  for (const std::string& size : sizes) rc |= RunAt(size, resources, folder);
+  fs::remove_all(folder);
+  return rc;
+}

@@ -37,8 +37,8 @@ std::string Env(const char* name) {
 
 constexpr const char* ToTheForest = R"(0 wait @Main_Menu_Page/Play_Button
 +4.5 tap @Main_Menu_Page/Play_Button
-+0 wait @Select_Toy_Page/Card_6 40
-+1 tap @Select_Toy_Page/Card_6
++0 wait @Select_Toy_Page/Card_2 40
++1 tap @Select_Toy_Page/Card_2
 +0 wait @Select_Toy_Page/Play
 +0.5 tap @Select_Toy_Page/Play
 +0 wait @Game_Menu_Page/Forest 20

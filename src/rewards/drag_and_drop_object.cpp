@@ -18,7 +18,9 @@ void DragAndDropObject::OnCreate() {
   DraggableClass::OnCreate();
   _cashedTransform = engine::Handle<engine::SceneObject>(Owner());
   EnableDrag = true;
-  AnimateToInitialPositionWhenRelease = false;
+  // Let go away from its place, a part glides back where it came from: left lying anywhere it
+  // could hide on the fitted twin of itself.
+  AnimateToInitialPositionWhenRelease = true;
   AttachToDestinationPoint = true;
   AttachWhenHoverDestination = true;
 }
@@ -30,10 +32,12 @@ float DragAndDropObject::DistanceToDestination() const {
 void DragAndDropObject::OnUpdate() {
   DraggableClass::OnUpdate();
   if (!AttachWhenHoverDestination || !AttachToDestinationPoint || _attached) return;
+  // Only a finger's drag fits the part: the hint's hand carries it over its place and back.
+  if (DraggingObject() != this) return;
   if (DistanceToDestination() < HoverAttachDistance) {
     AttachToDestination();
     _attached = true;
-    if (DraggingObject() == this) ClearDraggingObject();
+    ClearDraggingObject();
   }
 }
 

@@ -1,7 +1,8 @@
 #pragma once
-// A part the child drags onto its place on a toy. It snaps there while still hovering within
-// HoverAttachDistance of the destination, or on release within ReleaseAttachDistance; a release
-// farther away leaves it where it was let go unless AnimateToInitialPositionWhenRelease.
+// A part the child drags onto its place on a toy. It snaps there while a finger still drags it
+// within HoverAttachDistance of the destination, or on release within ReleaseAttachDistance; a
+// release farther away glides it back to where it came from (AnimateToInitialPositionWhenRelease,
+// on by default).
 //
 // One object of the class moves at a time (the class-wide claim of DraggableClass): a second
 // finger dragging another part while one is dragged moves nothing.

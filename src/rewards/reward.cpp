@@ -206,29 +206,30 @@ void Reward::ShowTargetPart() {
 
 void Reward::StartHintHand(float delaySeconds) {
   StopHindHand();
-  DragAndDropObject* target = TargetPart.Get();
-  if (!target) return;
-  const glm::vec2 from(target->Owner()->Position());
+  if (!TargetPart) return;
   auto* timer = Owner()->AddComponent<DispatcherTimer>();
   timer->Interval = TimeSpan::FromSeconds(delaySeconds);
   timer->IsLooped = false;
   timer->DestroyOnDisable = true;
   _hintHandDt = engine::Handle<DispatcherTimer>(timer);
-  Connect(timer->Tick, [this, from](engine::Component* sender) {
+  Connect(timer->Tick, [this](engine::Component* sender) {
     if (sender) sender->GetScene()->Destroy(sender);
-    PlayHintHand(from);
+    PlayHintHand();
   });
   timer->Begin();
 }
 
-void Reward::PlayHintHand(glm::vec2 from) {
+void Reward::PlayHintHand() {
   DragHandHint* hand = HintHand.Get();
   DragAndDropObject* target = TargetPart.Get();
   if (!hand || !target) {
     engine::LogError("Reward: no HintHand or TargetPart for the hint");
     return;
   }
-  const glm::vec2 to = (from + target->DestinationPointPosition) / 2.0f;
+  // Both ends as they are now (the page may have moved since the delay began), and all the way:
+  // the hand shows where the part goes, not a point between.
+  const glm::vec2 from(target->Owner()->Position());
+  const glm::vec2 to = target->DestinationPointPosition;
   hand->Init(from, to, TimeSpan::FromSeconds(HintMoveSeconds), target->Owner(), true, TimeSpan::FromSeconds(0.2),
              {0.1f, 0.1f}, false);
   engine::Handle<DragAndDropObject> part(target);

@@ -74,7 +74,7 @@ class Reward : public engine::Component {
   void DrawOutline();
   void ShowTargetPart();
   void StartHintHand(float delaySeconds);
-  void PlayHintHand(glm::vec2 from);
+  void PlayHintHand();
   int TargetPartIndex() const;
 
   std::optional<std::string> _targetPartId;

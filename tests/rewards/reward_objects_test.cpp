@@ -90,10 +90,9 @@ TEST_F(PartFixture, SnapsWhileHoveringWithinHoverRadiusAndOnReleaseWithinRelease
       EXPECT_FALSE(p->Owner()->GetComponent<engine::TouchBox>()->Enabled()) << c.stopShort;
       EXPECT_EQ(log, std::vector<std::string>{"part.attached"}) << c.stopShort;
     } else {
-      // Gliding home is off by default: it stays where it was let go.
+      // Let go away from its place, it glides back home: it never lies where its twin is fitted.
       Frames(60);
-      EXPECT_NEAR(Distance(p), c.stopShort, 0.01f) << c.stopShort;
-      EXPECT_GT(glm::distance(glm::vec2(p->Owner()->Position()), home), 0.05f) << c.stopShort;
+      EXPECT_LT(glm::distance(glm::vec2(p->Owner()->Position()), home), 1e-4f) << c.stopShort;
       EXPECT_TRUE(log.empty()) << c.stopShort;
     }
     EXPECT_EQ(DragAndDropObject::DraggingObjectNow(), nullptr) << c.stopShort << ": the claim is given up";

@@ -444,7 +444,7 @@ TEST_F(RewardPagesTest, TheNewPartSnapsWithinTheHoverAndReleaseRadii) {
       {0.10f, false, true},   // within 0.15: snaps while still held
       {0.20f, false, false},  // held between the radii: not yet
       {0.20f, true, true},    // released within 0.25
-      {0.30f, true, false},   // released beyond it: stays where it was let go
+      {0.30f, true, false},   // released beyond it: glides back where it came from
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.shortBy << (c.release ? " released" : " held"));
@@ -462,6 +462,10 @@ TEST_F(RewardPagesTest, TheNewPartSnapsWithinTheHoverAndReleaseRadii) {
     EXPECT_EQ(target->Attached(), c.attached);
     RunFor(0.6);
     EXPECT_EQ(Played(RewardsWorkshopPage::AfterVoice(1)), c.attached);
+    if (c.release && !c.attached) {
+      const glm::vec2 at(target->Owner()->LocalPosition());
+      EXPECT_NEAR(glm::distance(at, target->InitialPosition), 0.0f, 1e-3f) << "it lies where it was let go";
+    }
     if (!c.release) {
       InputScript s;
       s.Release(F(NextFrame()), At(ScreenOf(target->Owner())));

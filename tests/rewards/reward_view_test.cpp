@@ -115,8 +115,9 @@ TEST_F(RewardViewTest, TheOfferComesAfterASecondGrowsAndPointsAtItsPlace) {
   Seconds(0.1f);
   EXPECT_NEAR(glm::distance(target->DestinationPointPosition, glm::vec2(view->PlacesParts[2]->Position())), 0.0f,
               1e-5f);
-  // Dropped on its place, the view reports it once.
+  // Let go on its place (a finger's release there fits it), the view reports it once.
   target->Owner()->SetPosition({target->DestinationPointPosition, 0.0f});
+  static_cast<engine::TouchListener*>(target)->OnPress(false);
   Seconds(0.1f);
   EXPECT_EQ(attached, 1);
 }

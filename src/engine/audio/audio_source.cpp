@@ -97,7 +97,8 @@ void AudioSource::StartNow(AudioSystem& system) {
   _playingLoop = _loop;
   _startTime = system.Now();
   _voice = backend.Play(*_clip, VoiceParams{_volume, _pan, _loop});
-  system.Trace(_clip->Name());
+  // A clip that failed to load plays silence: the trace must not read as if it were heard.
+  system.Trace(_clip->IsLoaded() ? _clip->Name() : _clip->Name() + " (missing)");
 }
 
 bool AudioSource::IsPlaying() const {

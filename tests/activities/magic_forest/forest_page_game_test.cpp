@@ -38,11 +38,7 @@ std::string Env(const char* name) {
 constexpr const char* ToTheForest = R"(0 wait @Main_Menu_Page/Play_Button
 +4.5 tap @Main_Menu_Page/Play_Button
 +0 wait @Select_Toy_Page/Card_2 40
-# The strip starts at the first toys: two slow swipes of two cards bring the airplane to the middle.
-+3 drag @Select_Toy_Page/Card_3 @Select_Toy_Page/Card_1 4
-+4.5 drag @Select_Toy_Page/Card_5 @Select_Toy_Page/Card_3 4
-+4.5 wait @Select_Toy_Page/Card_6
-+1 tap @Select_Toy_Page/Card_6
++1 tap @Select_Toy_Page/Card_2
 +0 wait @Select_Toy_Page/Play
 +0.5 tap @Select_Toy_Page/Play
 +0 wait @Game_Menu_Page/Forest 20

@@ -327,6 +327,14 @@ TEST_F(AudioSourceTest, TraceHookReportsEveryStartWithItsGameTime) {
   s->Play();
   Frames(1);
   EXPECT_EQ(log.Lines(), std::vector<std::string>{"play click at 0.700"});
+
+  // A clip that failed to load is marked, not reported as heard.
+  lines.clear();
+  audio->SetTraceHook([&](const std::string& name, double) { lines.push_back(name); });
+  AudioSource* missing = Source("voice/missing");
+  missing->Play();
+  Frames(1);
+  EXPECT_EQ(lines, std::vector<std::string>{"missing (missing)"});
 }
 
 TEST_F(AudioSourceTest, MusicTrackPlaysLoopedWithVolumeAndStops) {

@@ -30,3 +30,24 @@ def with_rest(length, tracks, rest, loop=False, events=None):
          "tracks": tracks + [r for r in rest if (r["path"], r["property"]) not in keyed]}
     if events: c["events"] = events
     return c
+
+
+def gusto_rest(with_root=True):
+    """The mascot's rig at rest (its joints as the rig places them: the body 87.5 above the ground
+    point, the legs 92.5, the head 187.5 above the body), for every property his clips animate."""
+    rest = [T("", "position.x", [(0, 0)])] if with_root else []
+    return rest + [
+        T("Body", "position.y", [(0, 87.5)]),
+        T("Body", "scale", [(0, sc(1, 1))]),
+        T("Body", "rotation.z", [(0, 0)]),
+        T("Body/Head", "rotation.z", [(0, 0)]),
+        T("Body/Head", "position.y", [(0, 187.5)]),
+        T("Body/ArmLeft", "rotation.z", [(0, 0)]),
+        T("Body/ArmRight", "rotation.z", [(0, 0)]),
+        S("Body/ArmLeft", [(0, "arm_left_down")]),
+        S("Body/ArmRight", [(0, "arm_right_down")]),
+        S("Body/Head/Mouth", [(0, "mouth_smile")]),
+        T("LegLeft", "position.y", [(0, 92.5)]),
+        T("LegRight", "position.y", [(0, 92.5)]),
+        T("Shadow", "scale", [(0, sc(1, 1))]),
+    ]

@@ -15,28 +15,11 @@ import json
 import os
 import sys
 
-from clip_tracks import S, T, sc, with_rest
+from clip_tracks import S, T, gusto_rest, sc, with_rest
 
-def rest_tracks(skip=()):
-    r = {
-        ("Body", "position.y"): T("Body", "position.y", [(0, 87.5)]),
-        ("Body", "scale"): T("Body", "scale", [(0, sc(1, 1))]),
-        ("Body", "rotation.z"): T("Body", "rotation.z", [(0, 0)]),
-        ("Body/Head", "rotation.z"): T("Body/Head", "rotation.z", [(0, 0)]),
-        ("Body/Head", "position.y"): T("Body/Head", "position.y", [(0, 187.5)]),
-        ("Body/ArmLeft", "rotation.z"): T("Body/ArmLeft", "rotation.z", [(0, 0)]),
-        ("Body/ArmRight", "rotation.z"): T("Body/ArmRight", "rotation.z", [(0, 0)]),
-        ("Body/ArmLeft", "sprite"): S("Body/ArmLeft", [(0, "arm_left_down")]),
-        ("Body/ArmRight", "sprite"): S("Body/ArmRight", [(0, "arm_right_down")]),
-        ("Body/Head/Mouth", "sprite"): S("Body/Head/Mouth", [(0, "mouth_smile")]),
-        ("LegLeft", "position.y"): T("LegLeft", "position.y", [(0, 92.5)]),
-        ("LegRight", "position.y"): T("LegRight", "position.y", [(0, 92.5)]),
-        ("Shadow", "scale"): T("Shadow", "scale", [(0, sc(1, 1))]),
-    }
-    return [v for k, v in r.items() if k not in skip]
 
 def clip(length, tracks, loop=True, events=None):
-    return with_rest(length, tracks, rest_tracks(), loop, events)
+    return with_rest(length, tracks, gusto_rest(False), loop, events)
 
 def breathing(L, lean=0.0, arm_right=0.0, arm_left=0.0):
     """Standing: breathing, a little sway of the head; arms and lean held as given."""

@@ -1,11 +1,13 @@
 // Checks the built resources folder: every sound and picture the game can ask for exists, each
-// clip has a length the game's timings can live with, and every picture loads as the game loads it.
+// clip has a length the game's timings can live with, and every picture loads as the game loads it;
+// and the word pictures' table: every word shown has a source, every drawing of ours is used.
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_mixer.h>
 #include <SDL_ttf.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -99,6 +101,47 @@ std::string LoadProblem(const fs::path& path) {
   SDL_FreeSurface(s);
   return empty ? path.string() + ": empty image" : std::string();
 }
+
+// A word picture is one object on nothing, filling its frame as the others do: a drawing made
+// for another view box comes out as a speck in a corner or as a block cropped at the edges.
+std::string WordPictureProblem(const fs::path& path) {
+  SDL_Surface* loaded = IMG_Load(path.c_str());
+  if (!loaded) return path.string() + ": " + IMG_GetError();
+  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+  SDL_FreeSurface(loaded);
+  if (!rgba) return path.string() + ": " + SDL_GetError();
+  int left = rgba->w, top = rgba->h, right = -1, bottom = -1;
+  bool anyClear = false;
+  for (int y = 0; y < rgba->h; ++y) {
+    const auto* row = static_cast<const Uint8*>(rgba->pixels) + y * rgba->pitch;
+    for (int x = 0; x < rgba->w; ++x) {
+      if (row[x * 4 + 3] == 0) {
+        anyClear = true;
+        continue;
+      }
+      left = std::min(left, x);
+      right = std::max(right, x);
+      top = std::min(top, y);
+      bottom = std::max(bottom, y);
+    }
+  }
+  const int size = std::max(rgba->w, rgba->h);
+  SDL_FreeSurface(rgba);
+  if (right < 0) return path.string() + ": nothing drawn";
+  if (!anyClear) return path.string() + ": no transparent pixel: a background or a cropped drawing";
+  const int span = std::max(right - left, bottom - top) + 1;
+  if (span * 10 < size * 7)
+    return path.string() + ": the drawing spans " + std::to_string(span) + " of " + std::to_string(size) +
+           " pixels: too small beside the other pictures";
+  return {};
+}
+
+std::vector<std::string> TsvColumns(const std::string& line) {
+  std::vector<std::string> cols;
+  std::istringstream in(line);
+  for (std::string col; std::getline(in, col, '\t');) cols.push_back(col);
+  return cols;
+}
 }  // namespace
 
 TEST(Content, EveryVoiceExistsWithANaturalLength) {
@@ -174,6 +217,58 @@ TEST_F(SdlLibraries, EveryPictureTheGameShowsLoads) {
     if (std::string problem = LoadProblem(*file); !problem.empty()) problems.push_back(problem);
   }
   EXPECT_TRUE(problems.empty()) << problems.size() << " pictures:" << Join(problems);
+}
+
+TEST_F(SdlLibraries, EveryWordPictureIsOneObjectFillingItsFrame) {
+  REQUIRE_RESOURCES(dir);
+  std::vector<std::string> problems;
+  for (const std::string& name : RequiredContent::ThingPictures())
+    if (const auto file = FindPicture(dir, name))
+      if (std::string problem = WordPictureProblem(*file); !problem.empty()) problems.push_back(problem);
+  EXPECT_TRUE(problems.empty()) << problems.size() << " word pictures:" << Join(problems);
+}
+
+TEST(Content, EveryWordTheListsShowHasAPictureSourceAndEveryOwnDrawingIsUsed) {
+  // The table names each word's source; a drawing of our own that the table does not name is
+  // never built, and the word keeps showing whatever the table says instead.
+  const char* src = std::getenv("GAME_SOURCE_DIR");
+  if (!src || !*src) GTEST_SKIP() << "GAME_SOURCE_DIR is not set";
+  const fs::path pictures = fs::path(src) / "assets" / "pictures";
+  const fs::path twemoji = fs::path(src) / "tools" / "node_modules" / "@twemoji" / "svg";
+  std::ifstream in(pictures / "things.tsv");
+  ASSERT_TRUE(in) << "no things.tsv";
+  std::map<std::string, std::string> sources;
+  for (std::string line; std::getline(in, line);) {
+    if (line.empty() || line.starts_with("#")) continue;
+    const auto cols = TsvColumns(line);
+    ASSERT_GE(cols.size(), 2u) << line;
+    EXPECT_TRUE(sources.emplace(cols[0], cols[1]).second) << cols[0] << " is in things.tsv twice";
+  }
+  std::vector<std::string> problems;
+  for (const std::string& path : RequiredContent::ThingPictures()) {
+    const std::string word = fs::path(path).filename().string();
+    const auto row = sources.find(word);
+    if (row == sources.end()) {
+      problems.push_back(word + ": shown by an activity, no row in things.tsv");
+    } else if (row->second == "own") {
+      if (!fs::exists(pictures / "things" / (word + ".svg"))) problems.push_back(word + ": no things/" + word + ".svg");
+    } else if (row->second.starts_with("twemoji:")) {
+      // The npm packages may not be installed where the tests run.
+      const fs::path emoji = twemoji / (row->second.substr(8) + ".svg");
+      if (fs::exists(twemoji) && !fs::exists(emoji)) problems.push_back(word + ": no " + emoji.filename().string());
+    } else {
+      problems.push_back(word + ": unknown source " + row->second);
+    }
+  }
+  for (const auto& entry : fs::directory_iterator(pictures / "things")) {
+    if (entry.path().extension() != ".svg") continue;
+    const std::string word = entry.path().stem().string();
+    const auto row = sources.find(word);
+    if (row == sources.end() || row->second != "own")
+      problems.push_back(word + ".svg: drawn, but things.tsv " +
+                         (row == sources.end() ? std::string("has no row for it") : "takes " + row->second));
+  }
+  EXPECT_TRUE(problems.empty()) << Join(problems);
 }
 
 TEST_F(SdlLibraries, EverySvgLoadsThroughTheRunTimeLoader) {

@@ -94,3 +94,25 @@ def contact_sheet(pngs, labels, out_png, columns=10, cell=128):
              "-background", "#F4F1EA", out_png]
     os.makedirs(os.path.dirname(out_png), exist_ok=True)
     run(args)
+
+
+def word_sheet(resources, words, out_png, columns=10, cell=128):
+    """The contact sheet of the word pictures as built: each word under its picture. A word whose
+    picture was not built shows a red cross, so a gap cannot hide in the grid. Returns the words
+    without a picture."""
+    missing = []
+    with temp_dir() as tmp:
+        blank = os.path.join(tmp, "missing.png")
+        run(["convert", "-size", "%dx%d" % (THING_SIZE, THING_SIZE), "xc:none", "-stroke", "#DD2E44",
+             "-strokewidth", str(THING_SIZE // 16), "-draw", "line 64,64 448,448", "-draw", "line 448,64 64,448",
+             blank])
+        pngs, labels = [], []
+        for word in words:
+            png = os.path.join(resources, "Images", "Things", word + ".png")
+            if not os.path.exists(png):
+                missing.append(word)
+                png = blank
+            pngs.append(png)
+            labels.append(word)
+        contact_sheet(pngs, labels, out_png, columns=columns, cell=cell)
+    return missing

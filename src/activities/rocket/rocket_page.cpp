@@ -294,6 +294,7 @@ void RocketPage::CheckIfLetterAttached(DraggableLetter& letter) {
   if (part && part->Status == RocketPartStatus::ReadyToAttachPrefix && rocket->AcceptsLetters() &&
       TasksManager->MatchPrefixSuffix(letter.Text(), part->Word)) {
     letter.Owner()->SetActive(false);
+    rocket->StopPraise();
     TasksManager->RocketPartQuestionSolved(*part, letter.Text());
     rocket->QuestionSolved();
     return;

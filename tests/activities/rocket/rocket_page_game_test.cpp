@@ -13,16 +13,21 @@
 #include <filesystem>
 #include <functional>
 #include <fstream>
+#include <map>
 #include <set>
 #include <string>
 
 #include "activities/rocket/rocket_page.h"
+#include "activities/rocket/rocket_services.h"
 #include "game_root.h"
 #include "app/navigation_controller_base.h"
+#include "engine/audio/audio_source.h"
 #include "engine/host/app_host.h"
 #include "engine/host/host_options.h"
 #include "engine/scene.h"
 #include "engine/scene_object.h"
+#include "media/media_player.h"
+#include "media/sound_name.h"
 #include "rewards/common/reward_model.h"
 #include "rewards/common/rewards_data_manager.h"
 
@@ -353,6 +358,91 @@ TEST_F(RocketPageGameTest, UnusableRocketDataRefusesTheActivityBackToTheMenu) {
             0);
   EXPECT_TRUE(opened);
   EXPECT_TRUE(cameBack) << "the page refuses and the game menu is back";
+}
+
+}  // namespace
+
+namespace {
+
+// The voices heard at a frame, on game time: a voice is heard from its start until it is stopped
+// or its clip's length has passed (the sound device of a test run keeps its own time).
+class VoicesHeard {
+ public:
+  std::vector<std::string> Now(engine::Scene& scene) {
+    std::vector<std::string> heard;
+    MediaPlayer* media = RocketServices::Media;
+    if (!media) return heard;
+    const double now = scene.Time().time;
+    for (const auto& [name, handle] : media->NameSoundMap) {
+      engine::AudioSource* source = handle.Get();
+      if (!source || !source->Clip()) continue;
+      Start& start = _starts[name];
+      if (source->Voice() != start.voice) start = Start{source->Voice(), now};
+      if (start.voice && now - start.time < source->Clip()->Length()) heard.push_back(name);
+    }
+    return heard;
+  }
+
+ private:
+  struct Start {
+    engine::VoiceId voice = 0;
+    double time = 0.0;
+  };
+  std::map<std::string, Start> _starts;
+};
+
+bool IsPraise(const std::string& voice) {
+  return voice == SoundName::RocketIntro3 || voice == SoundName::RocketReminder2 ||
+         voice == SoundName::RocketCanAssemble;
+}
+bool IsWord(const std::string& voice) { return voice.rfind(RocketTasksManager::WordVoicePrefix, 0) == 0; }
+
+// A child who places the next tile soon after a right one: the new word is heard alone, whether
+// it comes before the praise would start or while the praise is heard.
+TEST_F(RocketPageGameTest, ANewWordIsNeverHeardUnderThePraise) {
+  struct Case {
+    const char* name;
+    double secondAfterFirst, thirdAfterSecond;  // seconds between the drops
+  };
+  const Case cases[] = {
+      {"quick, then while the praise is heard", 0.8, 2.4},
+      {"while the praise is heard, then quick", 2.4, 0.8},
+      {"both while the praise is heard", 2.2, 2.2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    seen = Seen{};
+    fs::remove_all(_data);
+    // With seed 1 the tiles are "n", "v", "st" and the parts "_ot", "_ar", "_an"; the first
+    // visit's introduction keeps touches off until about 15 s.
+    const double first = 16.0, second = first + c.secondAfterFirst, third = second + c.thirdAfterSecond;
+    const fs::path script = _data.parent_path() / (_data.filename().string() + "_praise.txt");
+    std::ofstream(script) << "4.0 tap @Game_Menu_Page/Rockets\n+0 wait @Rocket_Page 10\n"
+                          << first << " drag @Rocket_Page/Letter0 @Rocket/Part0 0.3\n"
+                          << second << " drag @Rocket_Page/Letter2 @Rocket/Part1 0.3\n"
+                          << third << " drag @Rocket_Page/Letter1 @Rocket/Part2 0.3\n";
+    VoicesHeard voices;
+    std::set<std::string> wordsHeard, praiseHeard;
+    std::string overlap;
+    ASSERT_EQ(Run(third + 6.0, script.string(),
+                  [&](engine::Scene& scene) {
+                    const std::vector<std::string> heard = voices.Now(scene);
+                    bool word = false, praise = false;
+                    for (const std::string& v : heard) {
+                      if (IsWord(v)) word = true, wordsHeard.insert(v);
+                      if (IsPraise(v)) praise = true, praiseHeard.insert(v);
+                    }
+                    if (word && praise && overlap.empty()) {
+                      overlap = "at " + std::to_string(scene.Time().time) + " s:";
+                      for (const std::string& v : heard) overlap += " " + v;
+                    }
+                  }),
+              0);
+    fs::remove(script);
+    EXPECT_EQ(wordsHeard.size(), 3u) << "each right tile says its word";
+    EXPECT_TRUE(praiseHeard.count(SoundName::RocketCanAssemble)) << "the last praise asks for the rocket";
+    EXPECT_EQ(overlap, "") << "a word and a praise line were heard at once";
+  }
 }
 
 }  // namespace

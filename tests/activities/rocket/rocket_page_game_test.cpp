@@ -29,6 +29,7 @@
 #include "media/media_player.h"
 #include "media/sound_name.h"
 #include "rewards/common/reward_model.h"
+#include "storage/options_provider.h"
 #include "rewards/common/rewards_data_manager.h"
 
 namespace fs = std::filesystem;
@@ -442,6 +443,112 @@ TEST_F(RocketPageGameTest, ANewWordIsNeverHeardUnderThePraise) {
     EXPECT_EQ(wordsHeard.size(), 3u) << "each right tile says its word";
     EXPECT_TRUE(praiseHeard.count(SoundName::RocketCanAssemble)) << "the last praise asks for the rocket";
     EXPECT_EQ(overlap, "") << "a word and a praise line were heard at once";
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The letter hand, as a child sees it: a tile away from its place on the panel that no finger
+// carries and that is not sliding home. Counts each time the hand takes a tile.
+class LetterHandWatch {
+ public:
+  std::vector<double> shows;  // game times at which the hand took a tile
+
+  void Watch(engine::Scene& scene, RocketPage* page) {
+    if (!page || !page->Owner()->ActiveInHierarchy()) return;
+    if (_rest.empty())
+      for (const auto& letter : page->ConstructorsPanelLetters) _rest.push_back(letter->Owner()->LocalPosition());
+    bool carried = false;
+    for (size_t i = 0; i < page->ConstructorsPanelLetters.size(); ++i) {
+      DraggableLetter* letter = page->ConstructorsPanelLetters[i].Get();
+      if (!letter->Owner()->ActiveInHierarchy() || letter->IsSlidingBack() || DraggableLetter::DraggingObject())
+        continue;
+      carried = carried || glm::distance(letter->Owner()->LocalPosition(), _rest[i]) > 30.0f;
+    }
+    if (carried && !_carried) shows.push_back(scene.Time().time);
+    _carried = carried;
+  }
+  int ShowsBetween(double from, double to) const {
+    int n = 0;
+    for (double t : shows) n += t >= from && t < to;
+    return n;
+  }
+
+ private:
+  std::vector<glm::vec3> _rest;
+  bool _carried = false;
+};
+
+// A child who cannot read, on a later visit: the tiles say their letters when touched, every
+// round starts with a prompt, and a waiting child gets the letter hand again a few seconds after
+// the last thing heard or done, a bounded number of times.
+TEST_F(RocketPageGameTest, AChildWhoCannotReadHearsTheTilesAndIsShownTheLettersWhileWaiting) {
+  struct Case {
+    const char* name;
+    std::string script;   // after "4.0 tap @Game_Menu_Page/Rockets" (the page is there at about 4.3 s)
+    bool playFirstRound;  // a driver builds and launches the first rocket as soon as touches allow
+    double seconds;
+    std::set<std::string> heard;
+    // From this time on the hand shows at least once, and at most HintsMaxCount times.
+    double waitingFrom;
+  };
+  const Case cases[] = {
+      {"nothing touched after the line", "", false, 60.0, {SoundName::RocketIntro2}, 4.3},
+      {"a tap on each tile",
+       "6.0 tap @Rocket_Page/Letter0\n7.5 tap @Rocket_Page/Letter1\n9.0 tap @Rocket_Page/Letter2\n",
+       false,
+       40.0,
+       {"shared/sounds/sound_n", "shared/sounds/sound_v", "shared/sounds/sound_st"},
+       9.0},
+      {"a right tile, then waiting", "6.0 drag @Rocket_Page/Letter0 @Rocket/Part0 0.3\n", false, 40.0,
+       {"shared/words/word_not"}, 6.3},
+      {"a wrong tile, then waiting", "6.0 drag @Rocket_Page/Letter0 @Rocket/Part1 0.3\n", false, 40.0, {}, 6.3},
+      {"the next round", "", true, 80.0, {RocketPage::NewRocketVoice}, 0.0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    seen = Seen{};
+    fs::remove_all(_data);
+    const fs::path script = _data.parent_path() / (_data.filename().string() + "_waiting.txt");
+    std::ofstream(script) << "4.0 tap @Game_Menu_Page/Rockets\n" << c.script;
+    RoundPlayer player(seen);
+    VoicesHeard voices;
+    LetterHandWatch hand;
+    std::set<std::string> heard;
+    double secondRound = -1.0;
+    ASSERT_EQ(Run(c.seconds, script.string(),
+                  [&](engine::Scene& scene) {
+                    if (OptionsProvider* options = RocketServices::Options; options && scene.Time().time < 1.0) {
+                      options->SetRocketIntroVoicePlayed(true);
+                      options->SetRocketHandHintLetterShowedFirstTime(true);
+                    }
+                    for (const std::string& v : voices.Now(scene)) heard.insert(v);
+                    if (c.playFirstRound && player.rounds == 0) player.Step(scene);
+                    if (player.rounds > 0 && secondRound < 0.0 && seen.page && seen.page->Rocket->SolvedQuestions() == 0 &&
+                        seen.page->Rocket->Base->Owner()->ActiveSelf() && DraggableLetter::EnableTouches())
+                      secondRound = scene.Time().time;
+                    if (!c.playFirstRound || secondRound >= 0.0) hand.Watch(scene, seen.page);
+                  }),
+              0);
+    fs::remove(script);
+    for (const std::string& voice : c.heard) EXPECT_TRUE(heard.count(voice)) << voice << " was not heard";
+    const double from = c.playFirstRound ? secondRound : c.waitingFrom;
+    if (c.playFirstRound) {
+      ASSERT_GT(secondRound, 0.0) << "the second round did not start";
+    }
+    std::string shows;
+    for (double t : hand.shows) shows += " " + std::to_string(t);
+    const int waiting = hand.ShowsBetween(from, c.seconds);
+    EXPECT_GE(waiting, 1) << "no hand for a waiting child; shows at" << shows;
+    EXPECT_LE(waiting, RocketPage::HintsMaxCount) << "the hand repeats without end:" << shows;
+    if (!hand.shows.empty() && hand.ShowsBetween(from, c.seconds) > 0) {
+      double first = c.seconds;
+      for (double t : hand.shows)
+        if (t >= from) first = std::min(first, t);
+      EXPECT_LT(first - from, 20.0) << "the hand came long after the child stopped:" << shows;
+    }
   }
 }
 

@@ -24,6 +24,10 @@
 #include "engine/audio/audio_source.h"
 #include "engine/host/app_host.h"
 #include "engine/host/host_options.h"
+#include "engine/input/input.h"
+#include "engine/input/input_script.h"
+#include "engine/render/render_system.h"
+#include "engine/screen.h"
 #include "engine/scene.h"
 #include "engine/scene_object.h"
 #include "media/media_player.h"
@@ -549,6 +553,80 @@ TEST_F(RocketPageGameTest, AChildWhoCannotReadHearsTheTilesAndIsShownTheLettersW
         if (t >= from) first = std::min(first, t);
       EXPECT_LT(first - from, 20.0) << "the hand came long after the child stopped:" << shows;
     }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// A tap at an object's place, as a window would deliver it.
+void InjectTap(engine::Scene& scene, const glm::vec3& world) {
+  const glm::vec2 a = engine::Screen::WorldToScreen(glm::vec2(world));
+  engine::InputScript s;
+  s.Tap(engine::ScriptTime::Frame(scene.Time().frameCount + 1),
+        engine::ScriptPoint::Pixels(a.x, static_cast<float>(engine::Screen::Height()) - a.y));
+  scene.GetSystem<engine::Input>()->PlayScript(s);
+}
+
+// The rocket page at rest: once its voices and hints are over, a waiting page neither draws nor
+// asks for frames (a window sleeps) until the child touches it; in each state a round can wait in.
+TEST_F(RocketPageGameTest, ASettledRocketPagePresentsNothingUntilATouch) {
+  if (Env("GAME_SOURCE_DIR").empty()) GTEST_SKIP() << "GAME_SOURCE_DIR is not set";
+  struct Case {
+    const char* name;
+    const char* script;  // from tests/scripts, or the page opened and left alone
+    double stillFrom;    // game seconds by which every hint and voice is over
+  };
+  const Case cases[] = {
+      {"the first round, nothing touched", "", 60.0},
+      {"the next round, after a launch", "rocket_round.txt", 110.0},
+      {"the same round again, after a crash", "rocket_crash.txt", 110.0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    seen = Seen{};
+    fs::remove_all(_data);
+    std::string script = c.script;
+    fs::path opening;
+    if (script.empty()) {
+      opening = _data.parent_path() / (_data.filename().string() + "_open.txt");
+      std::ofstream(opening) << "4.0 tap @Game_Menu_Page/Rockets\n";
+      script = opening.string();
+    }
+    const double stillTo = c.stillFrom + 10.0, tapAt = stillTo + 0.5;
+    std::map<int, int> drawn, busy;  // by second of game time
+    bool tapped = false;
+    ASSERT_EQ(Run(tapAt + 2.0, script,
+                  [&](engine::Scene& scene) {
+                    const double t = scene.Time().time;
+                    const auto second = static_cast<int>(t);
+                    if (auto* render = engine::RenderSystem::Of(&scene); render && render->DrewLastFrame())
+                      ++drawn[second];
+                    if (scene.NextFrameDue() <= 0.0) ++busy[second];
+                    if (!tapped && t >= tapAt && seen.page) {
+                      // A touch on a tile, through the input a window delivers.
+                      const glm::vec3 at = seen.page->ConstructorsPanelLetters[0]->Owner()->Position();
+                      InjectTap(scene, at);
+                      tapped = true;
+                    }
+                  }),
+              0);
+    if (!opening.empty()) fs::remove(opening);
+    ASSERT_TRUE(seen.pageShown) << "the rocket page was not on screen at the end";
+    auto sum = [](const std::map<int, int>& bySecond, int from, int to) {
+      int n = 0;
+      for (int s = from; s < to; ++s) n += bySecond.count(s) ? bySecond.at(s) : 0;
+      return n;
+    };
+    std::string timeline;
+    for (int s = static_cast<int>(c.stillFrom) - 20; s < static_cast<int>(tapAt) + 2; ++s)
+      timeline += std::to_string(s) + ":" + std::to_string(sum(drawn, s, s + 1)) + "/" +
+                  std::to_string(sum(busy, s, s + 1)) + " ";
+    const auto from = static_cast<int>(c.stillFrom), to = static_cast<int>(stillTo);
+    EXPECT_EQ(sum(drawn, from, to), 0) << "drawn/busy frames by second: " << timeline;
+    EXPECT_EQ(sum(busy, from, to), 0) << "drawn/busy frames by second: " << timeline;
+    EXPECT_GT(sum(drawn, to, to + 3), 0) << "the tap presents again: " << timeline;
   }
 }
 

@@ -15,8 +15,10 @@
 #include <fstream>
 #include <map>
 #include <set>
+#include <sstream>
 #include <string>
 
+#include "../game_run_test.h"
 #include "activities/rocket/rocket_page.h"
 #include "activities/rocket/rocket_services.h"
 #include "game_root.h"
@@ -39,11 +41,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string Env(const char* name) {
-  const char* v = std::getenv(name);
-  return v ? v : "";
-}
 
 // What a run saw of the rocket page, frame by frame.
 struct Seen {
@@ -90,35 +87,12 @@ struct Seen {
   }
 };
 
-class RocketPageGameTest : public ::testing::Test {
+class RocketPageGameTest : public activity_test::GameRunTest {
  protected:
-  void SetUp() override {
-    if (Env("GAME_RESOURCES_DIR").empty() || !fs::exists(fs::path(Env("GAME_RESOURCES_DIR")) / "Scenes"))
-      GTEST_SKIP() << "no built content";
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    _data = fs::temp_directory_path() / (std::string("rocket_page_game_") + info->name() + "_" +
-                                         std::to_string(::getpid()));
-    fs::remove_all(_data);
-  }
-  void TearDown() override {
-    RewardsDataManager::Bind(nullptr, [](const std::string&) { return std::nullopt; });
-    std::error_code ignored;
-    fs::remove_all(_data, ignored);
-  }
-
   // Runs the rocket page demo scene; every frame goes to the watcher, then to `drive`.
   int Run(double seconds, const std::string& script, const std::function<void(engine::Scene&)>& drive = {},
           const std::string& sceneName = "rocket_page_demo") {
-    std::vector<std::string> args{"--headless", "--size", "384x216", "--seed", "1", "--seconds",
-                                  std::to_string(seconds), "--scene", sceneName, "--data",
-                                  _data.string(), "--resources", Env("GAME_RESOURCES_DIR")};
-    if (!script.empty()) {
-      args.push_back("--script");
-      args.push_back((fs::path(Env("GAME_SOURCE_DIR")) / "tests" / "scripts" / script).string());
-    }
-    std::string error;
-    auto options = engine::ParseHostOptions(args, &error);
-    EXPECT_TRUE(options) << error;
+    auto options = RunOptions(seconds, script, {"--scene", sceneName});
     if (!options) return -1;
     engine::AppHost host(*options);
     host.SetAfterFrame([&](engine::Scene& scene) {
@@ -130,7 +104,6 @@ class RocketPageGameTest : public ::testing::Test {
 
   // The page pointer in `seen` is only for the frames of a run: the scene is gone after it.
   Seen seen;
-  fs::path _data;
 };
 
 TEST_F(RocketPageGameTest, TheRoundScriptBuildsAndLaunchesTheRocketAgainstTheCountdown) {
@@ -421,15 +394,16 @@ TEST_F(RocketPageGameTest, ANewWordIsNeverHeardUnderThePraise) {
     // With seed 1 the tiles are "n", "v", "st" and the parts "_ot", "_ar", "_an"; the first
     // visit's introduction keeps touches off until about 15 s.
     const double first = 16.0, second = first + c.secondAfterFirst, third = second + c.thirdAfterSecond;
-    const fs::path script = _data.parent_path() / (_data.filename().string() + "_praise.txt");
-    std::ofstream(script) << "4.0 tap @Game_Menu_Page/Rockets\n+0 wait @Rocket_Page 10\n"
-                          << first << " drag @Rocket_Page/Letter0 @Rocket/Part0 0.3\n"
-                          << second << " drag @Rocket_Page/Letter2 @Rocket/Part1 0.3\n"
-                          << third << " drag @Rocket_Page/Letter1 @Rocket/Part2 0.3\n";
+    std::ostringstream text;
+    text << "4.0 tap @Game_Menu_Page/Rockets\n+0 wait @Rocket_Page 10\n"
+         << first << " drag @Rocket_Page/Letter0 @Rocket/Part0 0.3\n"
+         << second << " drag @Rocket_Page/Letter2 @Rocket/Part1 0.3\n"
+         << third << " drag @Rocket_Page/Letter1 @Rocket/Part2 0.3\n";
+    const std::string script = WriteScript("praise.txt", text.str());
     VoicesHeard voices;
     std::set<std::string> wordsHeard, praiseHeard;
     std::string overlap;
-    ASSERT_EQ(Run(third + 6.0, script.string(),
+    ASSERT_EQ(Run(third + 6.0, script,
                   [&](engine::Scene& scene) {
                     const std::vector<std::string> heard = voices.Now(scene);
                     bool word = false, praise = false;
@@ -443,7 +417,6 @@ TEST_F(RocketPageGameTest, ANewWordIsNeverHeardUnderThePraise) {
                     }
                   }),
               0);
-    fs::remove(script);
     EXPECT_EQ(wordsHeard.size(), 3u) << "each right tile says its word";
     EXPECT_TRUE(praiseHeard.count(SoundName::RocketCanAssemble)) << "the last praise asks for the rocket";
     EXPECT_EQ(overlap, "") << "a word and a praise line were heard at once";
@@ -515,14 +488,13 @@ TEST_F(RocketPageGameTest, AChildWhoCannotReadHearsTheTilesAndIsShownTheLettersW
     SCOPED_TRACE(c.name);
     seen = Seen{};
     fs::remove_all(_data);
-    const fs::path script = _data.parent_path() / (_data.filename().string() + "_waiting.txt");
-    std::ofstream(script) << "4.0 tap @Game_Menu_Page/Rockets\n" << c.script;
+    const std::string script = WriteScript("waiting.txt", "4.0 tap @Game_Menu_Page/Rockets\n" + c.script);
     RoundPlayer player(seen);
     VoicesHeard voices;
     LetterHandWatch hand;
     std::set<std::string> heard;
     double secondRound = -1.0;
-    ASSERT_EQ(Run(c.seconds, script.string(),
+    ASSERT_EQ(Run(c.seconds, script,
                   [&](engine::Scene& scene) {
                     if (OptionsProvider* options = RocketServices::Options; options && scene.Time().time < 1.0) {
                       options->SetRocketIntroVoicePlayed(true);
@@ -536,7 +508,6 @@ TEST_F(RocketPageGameTest, AChildWhoCannotReadHearsTheTilesAndIsShownTheLettersW
                     if (!c.playFirstRound || secondRound >= 0.0) hand.Watch(scene, seen.page);
                   }),
               0);
-    fs::remove(script);
     for (const std::string& voice : c.heard) EXPECT_TRUE(heard.count(voice)) << voice << " was not heard";
     const double from = c.playFirstRound ? secondRound : c.waitingFrom;
     if (c.playFirstRound) {
@@ -587,13 +558,7 @@ TEST_F(RocketPageGameTest, ASettledRocketPagePresentsNothingUntilATouch) {
     SCOPED_TRACE(c.name);
     seen = Seen{};
     fs::remove_all(_data);
-    std::string script = c.script;
-    fs::path opening;
-    if (script.empty()) {
-      opening = _data.parent_path() / (_data.filename().string() + "_open.txt");
-      std::ofstream(opening) << "4.0 tap @Game_Menu_Page/Rockets\n";
-      script = opening.string();
-    }
+    const std::string script = *c.script ? c.script : WriteScript("open.txt", "4.0 tap @Game_Menu_Page/Rockets\n");
     const double stillTo = c.stillFrom + 10.0, tapAt = stillTo + 0.5;
     std::map<int, int> drawn, busy;  // by second of game time
     bool tapped = false;
@@ -612,7 +577,6 @@ TEST_F(RocketPageGameTest, ASettledRocketPagePresentsNothingUntilATouch) {
                     }
                   }),
               0);
-    if (!opening.empty()) fs::remove(opening);
     ASSERT_TRUE(seen.pageShown) << "the rocket page was not on screen at the end";
     auto sum = [](const std::map<int, int>& bySecond, int from, int to) {
       int n = 0;

@@ -374,9 +374,11 @@ bool IsPraise(const std::string& voice) {
          voice == SoundName::RocketCanAssemble;
 }
 bool IsWord(const std::string& voice) { return voice.rfind(RocketTasksManager::WordVoicePrefix, 0) == 0; }
+bool IsTileSound(const std::string& voice) { return voice.rfind(RocketTasksManager::TileVoicePrefix, 0) == 0; }
 
-// A child who places the next tile soon after a right one: the new word is heard alone, whether
-// it comes before the praise would start or while the praise is heard.
+// A child who places the next tile soon after a right one: the tile's sound (when it is taken)
+// and its word are heard alone, whether they come before the praise would start or while the
+// praise is heard.
 TEST_F(RocketPageGameTest, ANewWordIsNeverHeardUnderThePraise) {
   struct Case {
     const char* name;
@@ -406,12 +408,13 @@ TEST_F(RocketPageGameTest, ANewWordIsNeverHeardUnderThePraise) {
     ASSERT_EQ(Run(third + 6.0, script,
                   [&](engine::Scene& scene) {
                     const std::vector<std::string> heard = voices.Now(scene);
-                    bool word = false, praise = false;
+                    bool childs = false, praise = false;
                     for (const std::string& v : heard) {
-                      if (IsWord(v)) word = true, wordsHeard.insert(v);
+                      if (IsWord(v)) wordsHeard.insert(v);
+                      if (IsWord(v) || IsTileSound(v)) childs = true;
                       if (IsPraise(v)) praise = true, praiseHeard.insert(v);
                     }
-                    if (word && praise && overlap.empty()) {
+                    if (childs && praise && overlap.empty()) {
                       overlap = "at " + std::to_string(scene.Time().time) + " s:";
                       for (const std::string& v : heard) overlap += " " + v;
                     }
@@ -419,7 +422,7 @@ TEST_F(RocketPageGameTest, ANewWordIsNeverHeardUnderThePraise) {
               0);
     EXPECT_EQ(wordsHeard.size(), 3u) << "each right tile says its word";
     EXPECT_TRUE(praiseHeard.count(SoundName::RocketCanAssemble)) << "the last praise asks for the rocket";
-    EXPECT_EQ(overlap, "") << "a word and a praise line were heard at once";
+    EXPECT_EQ(overlap, "") << "the child's sound and a praise line were heard at once";
   }
 }
 

@@ -49,7 +49,6 @@ class OrbistoRocketWordsTasksManager : public OrbistoTasksManager<RocketTasksMan
   // False (logged) when the words do not make whole rounds of rocket words.
   bool Init() override;
   int RoundCount() override { return static_cast<int>(Words.size()) / RocketDataManager::PartsPerRound; }
-  void PlayIntrouctionScene(const StartLettersHint& initAndStartRepeatLettersHint) override;
 
  private:
   std::vector<SuffixPrefixPair> _wordsUsedInVelmo{SuffixPrefixPair("sl", "ed")};

@@ -285,6 +285,13 @@ void Rocket::StopAssembleVoiceInstruction() {
   if (MediaPlayer* media = RocketServices::Media) media->StopSound(SoundName::RocketCanAssemble);
 }
 
+void Rocket::StopPraise() {
+  MediaPlayer* media = RocketServices::Media;
+  if (!media) return;
+  for (const char* line : {SoundName::RocketIntro3, SoundName::RocketReminder2, SoundName::RocketCanAssemble})
+    media->StopSound(line);
+}
+
 void Rocket::StartCrumble() {
   // A late timeout after the third letter (or a second one) must not break a finished round.
   if (!AcceptsLetters()) return;

@@ -88,6 +88,9 @@ class Rocket : public engine::Component, public engine::AnimationEventListener {
   void BlastOff();
   void StopCrashTiming();
   void StopAssembleVoiceInstruction();
+  // The lines that answer a right letter, heard or still waiting for their delay: a word or a
+  // letter sound the child causes comes first and is never heard under them.
+  void StopPraise();
   // Called by the crash clip when the pieces appear.
   void CrumblesHasAppeared();
 

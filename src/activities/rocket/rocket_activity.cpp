@@ -27,6 +27,7 @@ void RegisterTypes(engine::TypeRegistry& registry) {
 
 ActivityContent Content() {
   ActivityContent content;
+  content.Voices = {{RocketPage::NewRocketVoice, VoiceKind::Prompt, ""}};  // the prompt of a round after the first
   content.Effects = {
       "act6/engine_start",    // the rocket's engine lighting
       "act6/engine_working",  // the engine running, looped

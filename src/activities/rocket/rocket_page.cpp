@@ -1,5 +1,7 @@
 #include "activities/rocket/rocket_page.h"
 
+#include <cmath>
+
 #include "activities/common/scene_object_extended_method.h"
 #include "activities/rocket/orbisto_rocket_tasks_manager.h"
 #include "activities/rocket/rocket_services.h"
@@ -75,6 +77,7 @@ void RocketPage::InitPage() {
     SetTouches(false);
   });
   for (const auto& letter : ConstructorsPanelLetters) {
+    Connect(letter->TouchBegan, [this](engine::Component* sender) { SayTile(*static_cast<DraggableLetter*>(sender)); });
     Connect(letter->DragBegan, [this](engine::Component* sender) {
       OnLetterDragBegan(*static_cast<DraggableLetter*>(sender));
     });
@@ -162,6 +165,34 @@ void RocketPage::RestoreTouchesAfterIntroduction() {
   // A crash or a finished round keeps its own touches: they come back with the next round.
   if (Rocket->IsCrashing() || Rocket->RocketPartWaitsBuildIndex() >= ::Rocket::PartsInRocketCount) return;
   SetTouches(true);
+  // The first hints may be over (or were seen on an earlier visit): the line's end is not the
+  // end of help.
+  if (!_repeatLettersHintHand || !_repeatLettersHintHand->IsRunning())
+    HintLettersAfter(TimeSpan::FromSeconds(RocketTasksManager::HintAfterVoiceSeconds));
+}
+
+void RocketPage::HintLettersAfter(TimeSpan wait) {
+  if (!_ready || !Rocket->AcceptsLetters()) return;
+  if (_repeatLettersHintHand)
+    _repeatLettersHintHand->StartWithFirstInterval(wait);
+  else
+    InitAndStartRepeatLettersHint(wait, nullptr);
+}
+
+void RocketPage::PlayRoundPrompt(const std::string& voice) {
+  double seconds = 0.0;
+  if (MediaPlayer* media = RocketServices::Media) {
+    media->PlaySound(voice);
+    seconds = media->GetSoundDuration(voice).TotalSeconds();
+  }
+  HintLettersAfter(TimeSpan::FromSeconds(std::floor(seconds) + RocketTasksManager::HintAfterVoiceSeconds));
+}
+
+void RocketPage::SayTile(const DraggableLetter& letter) {
+  MediaPlayer* media = RocketServices::Media;
+  if (!media || letter.Text().empty()) return;
+  Rocket->StopPraise();
+  media->PlaySound(TasksManager->TileVoice(letter.Text()));
 }
 
 void RocketPage::StartNextRound() {
@@ -294,13 +325,16 @@ void RocketPage::CheckIfLetterAttached(DraggableLetter& letter) {
   if (part && part->Status == RocketPartStatus::ReadyToAttachPrefix && rocket->AcceptsLetters() &&
       TasksManager->MatchPrefixSuffix(letter.Text(), part->Word)) {
     letter.Owner()->SetActive(false);
+    rocket->StopPraise();
     TasksManager->RocketPartQuestionSolved(*part, letter.Text());
     rocket->QuestionSolved();
+    HintLettersAfter(TimeSpan::FromSeconds(LettersHintRegularSeconds));
     return;
   }
   if (part)
     if (MediaPlayer* media = RocketServices::Media) media->PlayIncorrectSound();
   rocket->ReturnLetterToPanel(letter);
+  HintLettersAfter(TimeSpan::FromSeconds(LettersHintRegularSeconds));
 }
 
 void RocketPage::OnLetterDragBegan(DraggableLetter& letter) {
@@ -358,10 +392,12 @@ void RocketPage::BlastOffAndShowAchievementIfNeed() {
       Owner(),
       [self] {
         if (!self) return;
-        if (self->_handOverDue)
+        if (self->_handOverDue) {
           self->OnGameFinish();
-        else
+        } else {
           self->StartNextRound();
+          self->PlayRoundPrompt(NewRocketVoice);
+        }
         SetTouches(true);
       },
       TimeSpan::FromSeconds(NextRoundSeconds));
@@ -375,8 +411,8 @@ void RocketPage::VoiceInformAndRestartAgain() {
       [self] {
         if (!self) return;
         self->PrepareGameElementsForStartingRound();
-        if (MediaPlayer* media = RocketServices::Media) media->PlaySound(SoundName::RocketIncorrect);
         SetTouches(true);
+        self->PlayRoundPrompt(SoundName::RocketIncorrect);
       },
       TimeSpan::FromSeconds(RestartSeconds));
 }

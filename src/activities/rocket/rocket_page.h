@@ -45,6 +45,8 @@ class RocketPage : public RewardablePageBase {
   static constexpr double NewStarDelaySeconds = 0.5;
   static constexpr double NextRoundSeconds = 5.0;
   static constexpr double RestartSeconds = 3.5;
+  // The short prompt of every round after the visit's first (which has the introduction).
+  static constexpr const char* NewRocketVoice = "act6/act6_new_rocket";
 
   const char* TypeName() const override { return "RocketPage"; }
 
@@ -81,6 +83,9 @@ class RocketPage : public RewardablePageBase {
 
   // ---- what the tiles, parts and rocket trigger (public for the tasks managers)
   void InitAndStartRepeatLettersHint(TimeSpan firstInterval, std::function<void()> callback);
+  // A child who waits while the round takes letters gets the letter hand after `wait`, then again
+  // as the letter hint repeats (a fresh, bounded count).
+  void HintLettersAfter(TimeSpan wait);
   // Stops the letter hand and its repeating; returnTile puts the tile it carries back at once.
   void StopLettersHint(bool returnTile);
   void StopAssembleHint();
@@ -103,6 +108,10 @@ class RocketPage : public RewardablePageBase {
   TimeSpan InitAndShowLettersHintHand();
   TimeSpan InitAndShowAssembleHintHand();
   void OnLetterDragBegan(DraggableLetter& letter);
+  // A touch on a tile says its letters.
+  void SayTile(const DraggableLetter& letter);
+  // The round's prompt, then the letter hand for a child who still waits.
+  void PlayRoundPrompt(const std::string& voice);
   void OnPartDragBegan(RocketPart& part);
   void FinalizeTask();
   void BlastOffAndShowAchievementIfNeed();

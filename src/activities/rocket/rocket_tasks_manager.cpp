@@ -17,9 +17,6 @@
 
 namespace {
 
-// What the hints wait for besides the voice: a little time to listen.
-constexpr double HintAfterVoiceSeconds = 8.0;
-
 std::string SwapCase(char c) {
   const auto u = static_cast<unsigned char>(c);
   return std::string(1, static_cast<char>(std::isupper(u) ? std::tolower(u) : std::toupper(u)));
@@ -106,8 +103,8 @@ void RocketTasksManager::RocketPartQuestionSolved(RocketPart& rocketPart, const 
 void RocketTasksManager::PlayIntrouctionScene(const StartLettersHint& initAndStartRepeatLettersHint) {
   OptionsProvider* options = RocketServices::Options;
   if (options && options->RocketIntroVoicePlayed()) {
-    if (MediaPlayer* media = RocketServices::Media)
-      media->DeferredSoundPlay(SoundName::RocketIntro2, IntroductionDelayMs);
+    // A child who cannot read the tiles gets the hand after the line, not silence.
+    PlayShortIntroduction(SoundName::RocketIntro2, initAndStartRepeatLettersHint);
     return;
   }
   PlayFirstIntroduction(initAndStartRepeatLettersHint);
@@ -153,6 +150,8 @@ void RocketTasksManager::PlayShortIntroduction(const std::string& voice,
 void RocketTasksManager::RepeatTask() {
   if (MediaPlayer* media = RocketServices::Media) media->PlaySound(SoundName::RocketIntro2);
 }
+
+std::string RocketTasksManager::TileVoice(const std::string& text) const { return TileVoicePrefix + Lower(text); }
 
 // ---- OrbistoRocketTasksManager
 
@@ -213,8 +212,7 @@ void OrbistoRocketTasksManager::RocketPartQuestionSolved(RocketPart& rocketPart,
   rocketPart.Word = Upper(text) + Lower(text);
   SetLabel(rocketPart, rocketPart.Word);
   rocketPart.Status = RocketPartStatus::HasCorrectLetter;
-  // The letter sounds are named in small letters, whichever case the tile shows.
-  if (MediaPlayer* media = RocketServices::Media) media->PlaySound(LetterSoundPrefix + Lower(text));
+  if (MediaPlayer* media = RocketServices::Media) media->PlaySound(TileVoice(text));
 }
 
 void OrbistoRocketTasksManager::PlayIntrouctionScene(const StartLettersHint& initAndStartRepeatLettersHint) {
@@ -236,15 +234,6 @@ bool OrbistoRocketWordsTasksManager::Init() {
   _dataSource = std::make_unique<RocketDataManager>(std::move(rounds));
   if (!_dataSource->IsValid()) engine::LogError("OrbistoRocketWordsTasksManager::Init: the rocket data is not usable");
   return _dataSource->IsValid();
-}
-
-void OrbistoRocketWordsTasksManager::PlayIntrouctionScene(const StartLettersHint& initAndStartRepeatLettersHint) {
-  OptionsProvider* options = RocketServices::Options;
-  if (options && options->RocketIntroVoicePlayed()) {
-    PlayShortIntroduction(SoundName::RocketIntro2, initAndStartRepeatLettersHint);
-    return;
-  }
-  PlayFirstIntroduction(initAndStartRepeatLettersHint);
 }
 
 void RegisterRocketTasksManagers() {

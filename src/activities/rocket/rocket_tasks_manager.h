@@ -24,6 +24,9 @@ class RocketTasksManager : public RewardablePageTasksManager {
   static constexpr double IntroductionOffsetSeconds = 1.0;
   static constexpr double FirstLetterHintSeconds = 4.0;
   static constexpr const char* WordVoicePrefix = "shared/words/word_";
+  static constexpr const char* TileVoicePrefix = "shared/sounds/sound_";
+  // What the letter hand waits for after a voice: a little time to listen and to try.
+  static constexpr double HintAfterVoiceSeconds = 8.0;
 
   // The page's operation that starts the letter hint: its first interval and, optionally, what
   // to do after each hint.
@@ -48,6 +51,8 @@ class RocketTasksManager : public RewardablePageTasksManager {
   virtual void PlayIntrouctionScene(const StartLettersHint& initAndStartRepeatLettersHint);
   // For a host's repeat button.
   virtual void RepeatTask();
+  // The sound of a tile's letters, named in small letters whichever case the tile shows.
+  virtual std::string TileVoice(const std::string& text) const;
 
   RocketDataManager* DataSource() const { return _dataSource.get(); }
 
@@ -60,7 +65,7 @@ class RocketTasksManager : public RewardablePageTasksManager {
   // unless the child has seen it.
   void PlayFirstIntroduction(const StartLettersHint& initAndStartRepeatLettersHint);
   // Plays the voice after IntroductionDelayMs and starts the letter hint (no callback) with a first
-  // interval of the whole seconds of intro2's length + 8 s.
+  // interval of the whole seconds of intro2's length + HintAfterVoiceSeconds.
   void PlayShortIntroduction(const std::string& voice, const StartLettersHint& initAndStartRepeatLettersHint);
   RocketPage* Page() const;
 

@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "../game_run_test.h"
 #include "activities/baseball/baseball_page.h"
 #include "app/application.h"
 #include "app/entry_point_base.h"
@@ -41,11 +42,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string Env(const char* name) {
-  const char* v = std::getenv(name);
-  return v ? v : "";
-}
-
 // "[12.345] text" lines of the trace.
 struct TraceLine {
   double time;
@@ -63,34 +59,12 @@ std::vector<TraceLine> ParseTrace(const std::string& out) {
   return lines;
 }
 
-class BaseballPageGameTest : public ::testing::Test {
+class BaseballPageGameTest : public activity_test::GameRunTest {
  protected:
-  void SetUp() override {
-    if (Env("GAME_RESOURCES_DIR").empty() || !fs::exists(fs::path(Env("GAME_RESOURCES_DIR")) / "Scenes"))
-      GTEST_SKIP() << "no built content";
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    _data = fs::temp_directory_path() / (std::string("baseball_page_game_") + info->name() + "_" +
-                                         std::to_string(::getpid()));
-    fs::remove_all(_data);
-  }
-  void TearDown() override {
-    RewardsDataManager::Bind(nullptr, [](const std::string&) { return std::nullopt; });
-    std::error_code ignored;
-    fs::remove_all(_data, ignored);
-  }
-
   // Runs the game; every frame goes to `drive`. The trace is kept in `trace`.
   int Run(double seconds, const std::function<void(engine::Scene&)>& drive, const std::string& script = "",
           const std::string& size = "384x216", const char* seed = "1") {
-    std::vector<std::string> args{"--headless", "--size", size, "--seed", seed, "--seconds", std::to_string(seconds),
-                                  "--data", _data.string(), "--resources", Env("GAME_RESOURCES_DIR"), "--trace"};
-    if (!script.empty()) {
-      args.push_back("--script");
-      args.push_back((fs::path(Env("GAME_SOURCE_DIR")) / "tests" / "scripts" / script).string());
-    }
-    std::string error;
-    auto options = engine::ParseHostOptions(args, &error);
-    EXPECT_TRUE(options) << error;
+    auto options = RunOptions(seconds, script, {"--trace"}, size, seed);
     if (!options) return -1;
     page = nullptr;
     ::testing::internal::CaptureStdout();
@@ -145,7 +119,6 @@ class BaseballPageGameTest : public ::testing::Test {
   std::string toy;
   std::function<void()> beforeOpening;
   std::vector<TraceLine> trace;
-  fs::path _data;
 };
 
 TEST_F(BaseballPageGameTest, TheFirstArrivalWalksInSaysTheIntroductionThenTheRequestThenPitches) {

@@ -3,55 +3,22 @@
 // scene objects as the page's scene file makes them; and an options store in a fresh folder,
 // handed to the forest's components for the life of the fixture.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <atomic>
-#include <filesystem>
 #include <memory>
 #include <string>
 
 #include "../../engine/input/touch_fixture.h"
+#include "../stored_options.h"
 #include "activities/magic_forest/magic_forest_services.h"
 #include "activities/magic_forest/pot.h"
 #include "activities/magic_forest/rock.h"
-#include "engine/prefs/preferences.h"
 #include "engine/ui/touch_box.h"
 #include "engine/ui/ui_label.h"
 #include "engine/ui/ui_sprite.h"
-#include "storage/options_provider.h"
 
 namespace forest_test {
 
-class StoredOptions {
- public:
-  StoredOptions() : _folder(NewFolder()) {
-    prefs = std::make_unique<engine::Preferences>((_folder / engine::Preferences::FileName).string());
-    options = std::make_unique<OptionsProvider>(*prefs);
-    MagicForestServices::Options = options.get();
-  }
-  ~StoredOptions() {
-    MagicForestServices::Options = nullptr;
-    options.reset();
-    prefs.reset();
-    std::error_code ignored;
-    std::filesystem::remove_all(_folder, ignored);
-  }
-  StoredOptions(const StoredOptions&) = delete;
-  StoredOptions& operator=(const StoredOptions&) = delete;
-
-  std::unique_ptr<engine::Preferences> prefs;
-  std::unique_ptr<OptionsProvider> options;
-
- private:
-  static std::filesystem::path NewFolder() {
-    static std::atomic<int> counter{0};
-    auto folder = std::filesystem::temp_directory_path() /
-                  ("forest_test_" + std::to_string(::getpid()) + "_" + std::to_string(counter++));
-    std::filesystem::create_directories(folder);
-    return folder;
-  }
-  std::filesystem::path _folder;
-};
+using StoredOptions = activity_test::StoredOptions<MagicForestServices>;
 
 class ForestScene : public engine::testing::TouchFixture {
  protected:

@@ -1,54 +1,11 @@
 #pragma once
 // An options store in a fresh folder, handed to the rocket's components through RocketServices
-// for the life of the fixture. Reopen() reads it back as the next launch of the game would.
-#include <gtest/gtest.h>
-#include <unistd.h>
-
-#include <atomic>
-#include <filesystem>
-#include <memory>
-#include <string>
-
+// for the life of the fixture.
+#include "../stored_options.h"
 #include "activities/rocket/rocket_services.h"
-#include "engine/prefs/preferences.h"
-#include "storage/options_provider.h"
 
 namespace rocket_test {
 
-class StoredOptions {
- public:
-  StoredOptions() : _folder(NewFolder()) { Reopen(); }
-  ~StoredOptions() {
-    RocketServices::Options = nullptr;
-    options.reset();
-    prefs.reset();
-    std::error_code ignored;
-    std::filesystem::remove_all(_folder, ignored);
-  }
-  StoredOptions(const StoredOptions&) = delete;
-  StoredOptions& operator=(const StoredOptions&) = delete;
-
-  void Reopen() {
-    RocketServices::Options = nullptr;
-    options.reset();
-    prefs = std::make_unique<engine::Preferences>((_folder / engine::Preferences::FileName).string());
-    options = std::make_unique<OptionsProvider>(*prefs);
-    RocketServices::Options = options.get();
-  }
-  const std::filesystem::path& Folder() const { return _folder; }
-
-  std::unique_ptr<engine::Preferences> prefs;
-  std::unique_ptr<OptionsProvider> options;
-
- private:
-  static std::filesystem::path NewFolder() {
-    static std::atomic<int> counter{0};
-    auto folder = std::filesystem::temp_directory_path() /
-                  ("rocket_test_" + std::to_string(::getpid()) + "_" + std::to_string(counter++));
-    std::filesystem::create_directories(folder);
-    return folder;
-  }
-  std::filesystem::path _folder;
-};
+using StoredOptions = activity_test::StoredOptions<RocketServices>;
 
 }  // namespace rocket_test

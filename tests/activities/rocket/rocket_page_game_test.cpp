@@ -13,27 +13,34 @@
 #include <filesystem>
 #include <functional>
 #include <fstream>
+#include <map>
 #include <set>
+#include <sstream>
 #include <string>
 
+#include "../game_run_test.h"
 #include "activities/rocket/rocket_page.h"
+#include "activities/rocket/rocket_services.h"
 #include "game_root.h"
 #include "app/navigation_controller_base.h"
+#include "engine/audio/audio_source.h"
 #include "engine/host/app_host.h"
 #include "engine/host/host_options.h"
+#include "engine/input/input.h"
+#include "engine/input/input_script.h"
+#include "engine/render/render_system.h"
+#include "engine/screen.h"
 #include "engine/scene.h"
 #include "engine/scene_object.h"
+#include "media/media_player.h"
+#include "media/sound_name.h"
 #include "rewards/common/reward_model.h"
+#include "storage/options_provider.h"
 #include "rewards/common/rewards_data_manager.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string Env(const char* name) {
-  const char* v = std::getenv(name);
-  return v ? v : "";
-}
 
 // What a run saw of the rocket page, frame by frame.
 struct Seen {
@@ -80,35 +87,12 @@ struct Seen {
   }
 };
 
-class RocketPageGameTest : public ::testing::Test {
+class RocketPageGameTest : public activity_test::GameRunTest {
  protected:
-  void SetUp() override {
-    if (Env("GAME_RESOURCES_DIR").empty() || !fs::exists(fs::path(Env("GAME_RESOURCES_DIR")) / "Scenes"))
-      GTEST_SKIP() << "no built content";
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    _data = fs::temp_directory_path() / (std::string("rocket_page_game_") + info->name() + "_" +
-                                         std::to_string(::getpid()));
-    fs::remove_all(_data);
-  }
-  void TearDown() override {
-    RewardsDataManager::Bind(nullptr, [](const std::string&) { return std::nullopt; });
-    std::error_code ignored;
-    fs::remove_all(_data, ignored);
-  }
-
   // Runs the rocket page demo scene; every frame goes to the watcher, then to `drive`.
   int Run(double seconds, const std::string& script, const std::function<void(engine::Scene&)>& drive = {},
           const std::string& sceneName = "rocket_page_demo") {
-    std::vector<std::string> args{"--headless", "--size", "384x216", "--seed", "1", "--seconds",
-                                  std::to_string(seconds), "--scene", sceneName, "--data",
-                                  _data.string(), "--resources", Env("GAME_RESOURCES_DIR")};
-    if (!script.empty()) {
-      args.push_back("--script");
-      args.push_back((fs::path(Env("GAME_SOURCE_DIR")) / "tests" / "scripts" / script).string());
-    }
-    std::string error;
-    auto options = engine::ParseHostOptions(args, &error);
-    EXPECT_TRUE(options) << error;
+    auto options = RunOptions(seconds, script, {"--scene", sceneName});
     if (!options) return -1;
     engine::AppHost host(*options);
     host.SetAfterFrame([&](engine::Scene& scene) {
@@ -120,7 +104,6 @@ class RocketPageGameTest : public ::testing::Test {
 
   // The page pointer in `seen` is only for the frames of a run: the scene is gone after it.
   Seen seen;
-  fs::path _data;
 };
 
 TEST_F(RocketPageGameTest, TheRoundScriptBuildsAndLaunchesTheRocketAgainstTheCountdown) {
@@ -353,6 +336,265 @@ TEST_F(RocketPageGameTest, UnusableRocketDataRefusesTheActivityBackToTheMenu) {
             0);
   EXPECT_TRUE(opened);
   EXPECT_TRUE(cameBack) << "the page refuses and the game menu is back";
+}
+
+}  // namespace
+
+namespace {
+
+// The voices heard at a frame, on game time: a voice is heard from its start until it is stopped
+// or its clip's length has passed (the sound device of a test run keeps its own time).
+class VoicesHeard {
+ public:
+  std::vector<std::string> Now(engine::Scene& scene) {
+    std::vector<std::string> heard;
+    MediaPlayer* media = RocketServices::Media;
+    if (!media) return heard;
+    const double now = scene.Time().time;
+    for (const auto& [name, handle] : media->NameSoundMap) {
+      engine::AudioSource* source = handle.Get();
+      if (!source || !source->Clip()) continue;
+      Start& start = _starts[name];
+      if (source->Voice() != start.voice) start = Start{source->Voice(), now};
+      if (start.voice && now - start.time < source->Clip()->Length()) heard.push_back(name);
+    }
+    return heard;
+  }
+
+ private:
+  struct Start {
+    engine::VoiceId voice = 0;
+    double time = 0.0;
+  };
+  std::map<std::string, Start> _starts;
+};
+
+bool IsPraise(const std::string& voice) {
+  return voice == SoundName::RocketIntro3 || voice == SoundName::RocketReminder2 ||
+         voice == SoundName::RocketCanAssemble;
+}
+bool IsWord(const std::string& voice) { return voice.rfind(RocketTasksManager::WordVoicePrefix, 0) == 0; }
+bool IsTileSound(const std::string& voice) { return voice.rfind(RocketTasksManager::TileVoicePrefix, 0) == 0; }
+
+// A child who places the next tile soon after a right one: the tile's sound (when it is taken)
+// and its word are heard alone, whether they come before the praise would start or while the
+// praise is heard.
+TEST_F(RocketPageGameTest, ANewWordIsNeverHeardUnderThePraise) {
+  struct Case {
+    const char* name;
+    double secondAfterFirst, thirdAfterSecond;  // seconds between the drops
+  };
+  const Case cases[] = {
+      {"quick, then while the praise is heard", 0.8, 2.4},
+      {"while the praise is heard, then quick", 2.4, 0.8},
+      {"both while the praise is heard", 2.2, 2.2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    seen = Seen{};
+    fs::remove_all(_data);
+    // With seed 1 the tiles are "n", "v", "st" and the parts "_ot", "_ar", "_an"; the first
+    // visit's introduction keeps touches off until about 15 s.
+    const double first = 16.0, second = first + c.secondAfterFirst, third = second + c.thirdAfterSecond;
+    std::ostringstream text;
+    text << "4.0 tap @Game_Menu_Page/Rockets\n+0 wait @Rocket_Page 10\n"
+         << first << " drag @Rocket_Page/Letter0 @Rocket/Part0 0.3\n"
+         << second << " drag @Rocket_Page/Letter2 @Rocket/Part1 0.3\n"
+         << third << " drag @Rocket_Page/Letter1 @Rocket/Part2 0.3\n";
+    const std::string script = WriteScript("praise.txt", text.str());
+    VoicesHeard voices;
+    std::set<std::string> wordsHeard, praiseHeard;
+    std::string overlap;
+    ASSERT_EQ(Run(third + 6.0, script,
+                  [&](engine::Scene& scene) {
+                    const std::vector<std::string> heard = voices.Now(scene);
+                    bool childs = false, praise = false;
+                    for (const std::string& v : heard) {
+                      if (IsWord(v)) wordsHeard.insert(v);
+                      if (IsWord(v) || IsTileSound(v)) childs = true;
+                      if (IsPraise(v)) praise = true, praiseHeard.insert(v);
+                    }
+                    if (childs && praise && overlap.empty()) {
+                      overlap = "at " + std::to_string(scene.Time().time) + " s:";
+                      for (const std::string& v : heard) overlap += " " + v;
+                    }
+                  }),
+              0);
+    EXPECT_EQ(wordsHeard.size(), 3u) << "each right tile says its word";
+    EXPECT_TRUE(praiseHeard.count(SoundName::RocketCanAssemble)) << "the last praise asks for the rocket";
+    EXPECT_EQ(overlap, "") << "the child's sound and a praise line were heard at once";
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The letter hand, as a child sees it: a tile away from its place on the panel that no finger
+// carries and that is not sliding home. Counts each time the hand takes a tile.
+class LetterHandWatch {
+ public:
+  std::vector<double> shows;  // game times at which the hand took a tile
+
+  void Watch(engine::Scene& scene, RocketPage* page) {
+    if (!page || !page->Owner()->ActiveInHierarchy()) return;
+    if (_rest.empty())
+      for (const auto& letter : page->ConstructorsPanelLetters) _rest.push_back(letter->Owner()->LocalPosition());
+    bool carried = false;
+    for (size_t i = 0; i < page->ConstructorsPanelLetters.size(); ++i) {
+      DraggableLetter* letter = page->ConstructorsPanelLetters[i].Get();
+      if (!letter->Owner()->ActiveInHierarchy() || letter->IsSlidingBack() || DraggableLetter::DraggingObject())
+        continue;
+      carried = carried || glm::distance(letter->Owner()->LocalPosition(), _rest[i]) > 30.0f;
+    }
+    if (carried && !_carried) shows.push_back(scene.Time().time);
+    _carried = carried;
+  }
+  int ShowsBetween(double from, double to) const {
+    int n = 0;
+    for (double t : shows) n += t >= from && t < to;
+    return n;
+  }
+
+ private:
+  std::vector<glm::vec3> _rest;
+  bool _carried = false;
+};
+
+// A child who cannot read, on a later visit: the tiles say their letters when touched, every
+// round starts with a prompt, and a waiting child gets the letter hand again a few seconds after
+// the last thing heard or done, a bounded number of times.
+TEST_F(RocketPageGameTest, AChildWhoCannotReadHearsTheTilesAndIsShownTheLettersWhileWaiting) {
+  struct Case {
+    const char* name;
+    std::string script;   // after "4.0 tap @Game_Menu_Page/Rockets" (the page is there at about 4.3 s)
+    bool playFirstRound;  // a driver builds and launches the first rocket as soon as touches allow
+    double seconds;
+    std::set<std::string> heard;
+    // From this time on the hand shows at least once, and at most HintsMaxCount times.
+    double waitingFrom;
+  };
+  const Case cases[] = {
+      {"nothing touched after the line", "", false, 60.0, {SoundName::RocketIntro2}, 4.3},
+      {"a tap on each tile",
+       "6.0 tap @Rocket_Page/Letter0\n7.5 tap @Rocket_Page/Letter1\n9.0 tap @Rocket_Page/Letter2\n",
+       false,
+       40.0,
+       {"shared/sounds/sound_n", "shared/sounds/sound_v", "shared/sounds/sound_st"},
+       9.0},
+      {"a right tile, then waiting", "6.0 drag @Rocket_Page/Letter0 @Rocket/Part0 0.3\n", false, 40.0,
+       {"shared/words/word_not"}, 6.3},
+      {"a wrong tile, then waiting", "6.0 drag @Rocket_Page/Letter0 @Rocket/Part1 0.3\n", false, 40.0, {}, 6.3},
+      {"the next round", "", true, 80.0, {RocketPage::NewRocketVoice}, 0.0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    seen = Seen{};
+    fs::remove_all(_data);
+    const std::string script = WriteScript("waiting.txt", "4.0 tap @Game_Menu_Page/Rockets\n" + c.script);
+    RoundPlayer player(seen);
+    VoicesHeard voices;
+    LetterHandWatch hand;
+    std::set<std::string> heard;
+    double secondRound = -1.0;
+    ASSERT_EQ(Run(c.seconds, script,
+                  [&](engine::Scene& scene) {
+                    if (OptionsProvider* options = RocketServices::Options; options && scene.Time().time < 1.0) {
+                      options->SetRocketIntroVoicePlayed(true);
+                      options->SetRocketHandHintLetterShowedFirstTime(true);
+                    }
+                    for (const std::string& v : voices.Now(scene)) heard.insert(v);
+                    if (c.playFirstRound && player.rounds == 0) player.Step(scene);
+                    if (player.rounds > 0 && secondRound < 0.0 && seen.page && seen.page->Rocket->SolvedQuestions() == 0 &&
+                        seen.page->Rocket->Base->Owner()->ActiveSelf() && DraggableLetter::EnableTouches())
+                      secondRound = scene.Time().time;
+                    if (!c.playFirstRound || secondRound >= 0.0) hand.Watch(scene, seen.page);
+                  }),
+              0);
+    for (const std::string& voice : c.heard) EXPECT_TRUE(heard.count(voice)) << voice << " was not heard";
+    const double from = c.playFirstRound ? secondRound : c.waitingFrom;
+    if (c.playFirstRound) {
+      ASSERT_GT(secondRound, 0.0) << "the second round did not start";
+    }
+    std::string shows;
+    for (double t : hand.shows) shows += " " + std::to_string(t);
+    const int waiting = hand.ShowsBetween(from, c.seconds);
+    EXPECT_GE(waiting, 1) << "no hand for a waiting child; shows at" << shows;
+    EXPECT_LE(waiting, RocketPage::HintsMaxCount) << "the hand repeats without end:" << shows;
+    if (!hand.shows.empty() && hand.ShowsBetween(from, c.seconds) > 0) {
+      double first = c.seconds;
+      for (double t : hand.shows)
+        if (t >= from) first = std::min(first, t);
+      EXPECT_LT(first - from, 20.0) << "the hand came long after the child stopped:" << shows;
+    }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// A tap at an object's place, as a window would deliver it.
+void InjectTap(engine::Scene& scene, const glm::vec3& world) {
+  const glm::vec2 a = engine::Screen::WorldToScreen(glm::vec2(world));
+  engine::InputScript s;
+  s.Tap(engine::ScriptTime::Frame(scene.Time().frameCount + 1),
+        engine::ScriptPoint::Pixels(a.x, static_cast<float>(engine::Screen::Height()) - a.y));
+  scene.GetSystem<engine::Input>()->PlayScript(s);
+}
+
+// The rocket page at rest: once its voices and hints are over, a waiting page neither draws nor
+// asks for frames (a window sleeps) until the child touches it; in each state a round can wait in.
+TEST_F(RocketPageGameTest, ASettledRocketPagePresentsNothingUntilATouch) {
+  if (Env("GAME_SOURCE_DIR").empty()) GTEST_SKIP() << "GAME_SOURCE_DIR is not set";
+  struct Case {
+    const char* name;
+    const char* script;  // from tests/scripts, or the page opened and left alone
+    double stillFrom;    // game seconds by which every hint and voice is over
+  };
+  const Case cases[] = {
+      {"the first round, nothing touched", "", 60.0},
+      {"the next round, after a launch", "rocket_round.txt", 110.0},
+      {"the same round again, after a crash", "rocket_crash.txt", 110.0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    seen = Seen{};
+    fs::remove_all(_data);
+    const std::string script = *c.script ? c.script : WriteScript("open.txt", "4.0 tap @Game_Menu_Page/Rockets\n");
+    const double stillTo = c.stillFrom + 10.0, tapAt = stillTo + 0.5;
+    std::map<int, int> drawn, busy;  // by second of game time
+    bool tapped = false;
+    ASSERT_EQ(Run(tapAt + 2.0, script,
+                  [&](engine::Scene& scene) {
+                    const double t = scene.Time().time;
+                    const auto second = static_cast<int>(t);
+                    if (auto* render = engine::RenderSystem::Of(&scene); render && render->DrewLastFrame())
+                      ++drawn[second];
+                    if (scene.NextFrameDue() <= 0.0) ++busy[second];
+                    if (!tapped && t >= tapAt && seen.page) {
+                      // A touch on a tile, through the input a window delivers.
+                      const glm::vec3 at = seen.page->ConstructorsPanelLetters[0]->Owner()->Position();
+                      InjectTap(scene, at);
+                      tapped = true;
+                    }
+                  }),
+              0);
+    ASSERT_TRUE(seen.pageShown) << "the rocket page was not on screen at the end";
+    auto sum = [](const std::map<int, int>& bySecond, int from, int to) {
+      int n = 0;
+      for (int s = from; s < to; ++s) n += bySecond.count(s) ? bySecond.at(s) : 0;
+      return n;
+    };
+    std::string timeline;
+    for (int s = static_cast<int>(c.stillFrom) - 20; s < static_cast<int>(tapAt) + 2; ++s)
+      timeline += std::to_string(s) + ":" + std::to_string(sum(drawn, s, s + 1)) + "/" +
+                  std::to_string(sum(busy, s, s + 1)) + " ";
+    const auto from = static_cast<int>(c.stillFrom), to = static_cast<int>(stillTo);
+    EXPECT_EQ(sum(drawn, from, to), 0) << "drawn/busy frames by second: " << timeline;
+    EXPECT_EQ(sum(busy, from, to), 0) << "drawn/busy frames by second: " << timeline;
+    EXPECT_GT(sum(drawn, to, to + 3), 0) << "the tap presents again: " << timeline;
+  }
 }
 
 }  // namespace

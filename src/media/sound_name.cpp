@@ -62,6 +62,7 @@ const std::vector<SoundName::Entry>& SoundName::Entries() {
       {"GarageRoomBackyardHint", SoundName::GarageRoomBackyardHint, SoundName::Kind::Voice},
       {"GarageAssembledAll", SoundName::GarageAssembledAll, SoundName::Kind::Voice},
       {"GarageIntro", SoundName::GarageIntro, SoundName::Kind::Voice},
+      {"GarageIntroEmpty", SoundName::GarageIntroEmpty, SoundName::Kind::Voice},
       {"GarageGustoWavesEffect", SoundName::GarageGustoWavesEffect, SoundName::Kind::Effect},
       {"GarageGustoThumbsUp1Effect", SoundName::GarageGustoThumbsUp1Effect, SoundName::Kind::Effect},
       {"GarageGustoThumbsUp2Effect", SoundName::GarageGustoThumbsUp2Effect, SoundName::Kind::Effect},

@@ -67,6 +67,8 @@ struct SoundName {
   static constexpr const char* GarageRoomBackyardHint = "rewards/Hint_roomBackyard";
   static constexpr const char* GarageAssembledAll = "rewards/Garage_AssembledAll";
   static constexpr const char* GarageIntro = "rewards/Intro_garage";
+  // The greeting of a garage that holds no toy yet: it claims none.
+  static constexpr const char* GarageIntroEmpty = "rewards/Intro_garage_empty";
   static constexpr const char* GarageGustoWavesEffect = "rewards/Garage_Gusto_Waves";
   static constexpr const char* GarageGustoThumbsUp1Effect = "rewards/Garage_thumbs_up1";
   static constexpr const char* GarageGustoThumbsUp2Effect = "rewards/Garage_thumbs_up2";

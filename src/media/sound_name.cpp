@@ -58,6 +58,7 @@ const std::vector<SoundName::Entry>& SoundName::Entries() {
       {"RocketReminder2", SoundName::RocketReminder2, SoundName::Kind::Voice},
       {"RocketCanAssemble", SoundName::RocketCanAssemble, SoundName::Kind::Voice},
       {"ComingSoon", SoundName::ComingSoon, SoundName::Kind::Voice},
+      {"GameMenuArrival", SoundName::GameMenuArrival, SoundName::Kind::Voice},
       {"GarageRoomGarageHint", SoundName::GarageRoomGarageHint, SoundName::Kind::Voice},
       {"GarageRoomBackyardHint", SoundName::GarageRoomBackyardHint, SoundName::Kind::Voice},
       {"GarageAssembledAll", SoundName::GarageAssembledAll, SoundName::Kind::Voice},

@@ -63,6 +63,7 @@ struct SoundName {
   static constexpr const char* RocketReminder2 = "act6/act6_reminder2";
   static constexpr const char* RocketCanAssemble = "act6/act6_intro4";
   static constexpr const char* ComingSoon = "menus/coming_soon";
+  static constexpr const char* GameMenuArrival = "menus/game_menu_arrival";
   static constexpr const char* GarageRoomGarageHint = "rewards/Hint_roomGarage";
   static constexpr const char* GarageRoomBackyardHint = "rewards/Hint_roomBackyard";
   static constexpr const char* GarageAssembledAll = "rewards/Garage_AssembledAll";

@@ -1,5 +1,5 @@
 // What a child hears on the real game: every finger the game takes on a button or a card answers
-// at once with the one tap effect.
+// at once with the one tap effect, and the game menu greets the child on arrival.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -9,6 +9,7 @@
 #include "engine/audio/audio_system.h"
 #include "engine/input/input.h"
 #include "engine/scene.h"
+#include "menus/game_menu_page.h"
 #include "media/sound_name.h"
 
 namespace {
@@ -18,9 +19,9 @@ struct Heard {
   double time;
 };
 
-class TapSounds : public realgame::RealGameTest {};
+class TapAndArrivalSounds : public realgame::RealGameTest {};
 
-TEST_F(TapSounds, EachTapAnswersAtOnce) {
+TEST_F(TapAndArrivalSounds, EachTapAnswersAtOnceAndTheGameMenuGreets) {
   // A fresh install: the main menu's play, a card and the select-toy page's play, then the menu.
   const std::string script =
       "0 wait @Main_Menu_Page/Play_Button\n"
@@ -33,6 +34,7 @@ TEST_F(TapSounds, EachTapAnswersAtOnce) {
       "+4 wait @Game_Menu_Page/Blend\n";
   std::vector<Heard> heard;
   std::vector<double> presses;
+  double menuArrived = -1.0;
   bool hooked = false;
   ASSERT_EQ(Play("384x288", script,
                  [&](engine::Scene& scene) {
@@ -43,6 +45,9 @@ TEST_F(TapSounds, EachTapAnswersAtOnce) {
                    }
                    for (const engine::Touch& p : scene.GetSystem<engine::Input>()->Pointers())
                      if (p.phase == engine::TouchPhase::Began) presses.push_back(scene.Time().time);
+                   if (menuArrived < 0.0)
+                     for (auto* menu : scene.Root()->GetComponentsInChildren<GameMenuPage>(true))
+                       if (menu->Owner()->ActiveInHierarchy()) menuArrived = scene.Time().time;
                  }),
             0);
   // Clips go by the last part of their names.
@@ -55,6 +60,9 @@ TEST_F(TapSounds, EachTapAnswersAtOnce) {
   ASSERT_EQ(presses.size(), 3u) << "three taps";
   for (double at : presses)
     EXPECT_TRUE(heardWithin(SoundName::ClickEffect, at, at + 0.1)) << "the tap at " << at << " s is silent";
+  ASSERT_GE(menuArrived, 0.0) << "the game menu never opened";
+  EXPECT_TRUE(heardWithin(SoundName::GameMenuArrival, menuArrived, menuArrived + 1.5))
+      << "the game menu said nothing on arrival";
 }
 
 }  // namespace

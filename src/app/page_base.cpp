@@ -18,7 +18,8 @@ void PageBase::ClipToScreen() {
   if (!panel) return;
   // The panel's clip region is in UI units: the whole screen around the page's origin.
   const glm::vec2 screen(engine::Screen::UiWidth(), engine::Screen::UiVirtualHeight);
-  if (panel->ClipCenter() != glm::vec2(0.0f) || panel->ClipSize() != screen) panel->SetClipRegion(glm::vec2(0.0f), screen);
+  if (panel->ClipCenter() != glm::vec2(0.0f) || panel->ClipSize() != screen)
+    panel->SetClipRegion(glm::vec2(0.0f), screen);
 }
 
 void PageBase::OnLateUpdate() {

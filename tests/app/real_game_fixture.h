@@ -64,8 +64,8 @@ class RealGameTest : public ::testing::Test {
     std::ofstream(path) << script;
     std::string error;
     auto options = engine::ParseHostOptions({"--headless", "--size", size, "--seconds", std::to_string(seconds),
-                                             "--quit-after-script", std::to_string(quitAfter), "--seed", "3", "--data", Data().string(),
-                                             "--resources", _resources, "--script", path.string()},
+                                             "--quit-after-script", std::to_string(quitAfter), "--seed", "3", "--data",
+                                             Data().string(), "--resources", _resources, "--script", path.string()},
                                             &error);
     EXPECT_TRUE(options) << error;
     if (!options) return -1;

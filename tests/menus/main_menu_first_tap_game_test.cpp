@@ -21,12 +21,13 @@ class MainMenuFirstTap : public realgame::RealGameTest, public ::testing::WithPa
 TEST_P(MainMenuFirstTap, TheMenuTakesATapOnceTheSplashsTimeIsOver) {
   const TapCase c = GetParam();
   bool garageOpened = false;
-  ASSERT_EQ(Play("384x288", std::to_string(c.at) + " tap @Main_Menu_Page/Play_Button\n",
-                 [&](engine::Scene& scene) {
-                   for (auto* page : scene.Root()->GetComponentsInChildren<RewardsGaragePage>(true))
-                     garageOpened = garageOpened || page->Owner()->ActiveInHierarchy();
-                 },
-                 6.0),
+  ASSERT_EQ(Play(
+                "384x288", std::to_string(c.at) + " tap @Main_Menu_Page/Play_Button\n",
+                [&](engine::Scene& scene) {
+                  for (auto* page : scene.Root()->GetComponentsInChildren<RewardsGaragePage>(true))
+                    garageOpened = garageOpened || page->Owner()->ActiveInHierarchy();
+                },
+                6.0),
             0);
   EXPECT_EQ(garageOpened, c.taken) << "a tap at " << c.at << " s";
 }

@@ -9,8 +9,8 @@
 #include "engine/audio/audio_system.h"
 #include "engine/input/input.h"
 #include "engine/scene.h"
-#include "menus/game_menu_page.h"
 #include "media/sound_name.h"
+#include "menus/game_menu_page.h"
 
 namespace {
 
@@ -40,8 +40,9 @@ TEST_F(TapAndArrivalSounds, EachTapAnswersAtOnceAndTheGameMenuGreets) {
                  [&](engine::Scene& scene) {
                    if (!hooked) {
                      hooked = true;
-                     scene.GetSystem<engine::AudioSystem>()->SetTraceHook(
-                         [&](const std::string& clip, double time) { heard.push_back({clip, time}); });
+                     scene.GetSystem<engine::AudioSystem>()->SetTraceHook([&](const std::string& clip, double time) {
+                       heard.push_back({clip, time});
+                     });
                    }
                    for (const engine::Touch& p : scene.GetSystem<engine::Input>()->Pointers())
                      if (p.phase == engine::TouchPhase::Began) presses.push_back(scene.Time().time);

@@ -528,8 +528,7 @@ TEST_P(GarageGreeting, TheGreetingFitsWhatTheGarageHolds) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Garages, GarageGreeting,
-                         ::testing::Values(GreetingCase{{}, "Intro_garage_empty"},
-                                           GreetingCase{{"a"}, "Intro_garage"},
+                         ::testing::Values(GreetingCase{{}, "Intro_garage_empty"}, GreetingCase{{"a"}, "Intro_garage"},
                                            GreetingCase{{"c"}, "Intro_garage"},
                                            GreetingCase{{"a", "c"}, "Intro_garage"}));
 

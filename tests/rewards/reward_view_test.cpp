@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "app/application.h"
 #include <nlohmann/json.hpp>
+#include "app/application.h"
 
 #include "engine/anim/animator.h"
 #include "engine/anim/animator_controller.h"
@@ -176,8 +176,8 @@ TEST_F(RewardViewTest, TheHintCarriesThePartOntoItsPlace) {
   const Case cases[] = {{"board still", {100, -200, 0}}, {"board moved", {-150, -250, 0}}};
   engine::SceneObject* handObject = scene.CreateObject("animated hand", board->Parent());
   std::string error;
-  handObject->AddComponent<engine::Animator>()->SetController(engine::AnimatorController::FromJson(
-      nlohmann::json::parse(DragHandController), "drag_hand.json", "", &error));
+  handObject->AddComponent<engine::Animator>()->SetController(
+      engine::AnimatorController::FromJson(nlohmann::json::parse(DragHandController), "drag_hand.json", "", &error));
   ASSERT_TRUE(error.empty()) << error;
   view->HintHand = handObject->AddComponent<DragHandHint>();
   for (const Case& c : cases) {
@@ -197,9 +197,8 @@ TEST_F(RewardViewTest, TheHintCarriesThePartOntoItsPlace) {
       const glm::vec2 p(target->Owner()->Position());
       if (glm::distance(p, start) > glm::distance(farthest, start)) farthest = p;
     }
-    EXPECT_LT(glm::distance(farthest, place), 0.01f)
-        << "the carry turned at (" << farthest.x << ", " << farthest.y << "), the place is (" << place.x << ", "
-        << place.y << ")";
+    EXPECT_LT(glm::distance(farthest, place), 0.01f) << "the carry turned at (" << farthest.x << ", " << farthest.y
+                                                     << "), the place is (" << place.x << ", " << place.y << ")";
     EXPECT_EQ(attached, 0) << "a hint fits nothing";
     view->StopHindHand();
     view->HideTargetPart();

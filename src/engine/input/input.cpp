@@ -121,8 +121,8 @@ bool Input::Apply(const SDL_Event& e) {
     case SDL_FINGERMOTION: {
       if (e.tfinger.touchId == SDL_MOUSE_TOUCHID) return true;  // SDL's echo of the mouse
       const SourceKey key{e.tfinger.touchId, e.tfinger.fingerId};
-      const glm::vec2 pos = Screen::WindowToScreen(
-          {e.tfinger.x * Screen::WindowWidth(), (1.0f - e.tfinger.y) * Screen::WindowHeight()});
+      const glm::vec2 pos =
+          Screen::WindowToScreen({e.tfinger.x * Screen::WindowWidth(), (1.0f - e.tfinger.y) * Screen::WindowHeight()});
       if (e.type == SDL_FINGERDOWN) return ApplyFingerDown(key, pos);
       if (e.type == SDL_FINGERUP) return ApplyFingerUp(key, pos, false);
       return ApplyFingerMove(key, pos);

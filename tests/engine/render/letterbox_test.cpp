@@ -32,15 +32,14 @@ TEST_P(LetterboxGeometry, ThePictureKeepsItsShapeCentredInTheWindow) {
   EXPECT_EQ(Screen::WindowToScreen({c.x, c.y}), glm::vec2(0.0f)) << "the picture's corner is the screen's origin";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Windows, LetterboxGeometry,
-    ::testing::Values(WindowCase{1024, 768, 1024, 768, 0, 0},     // 4:3 exactly
-                      WindowCase{1152, 600, 1152, 600, 0, 0},     // 1.92: fills the window
-                      WindowCase{2340, 1080, 2340, 1080, 0, 0},   // 19.5:9 exactly
-                      WindowCase{3000, 1000, 2167, 1000, 416, 0},  // too wide: bars left and right
-                      WindowCase{900, 900, 900, 675, 0, 112},     // square: bars above and below
-                      WindowCase{600, 1000, 600, 450, 0, 275},    // portrait
-                      WindowCase{1, 1, 1, 1, 0, 0}));             // never nothing
+INSTANTIATE_TEST_SUITE_P(Windows, LetterboxGeometry,
+                         ::testing::Values(WindowCase{1024, 768, 1024, 768, 0, 0},      // 4:3 exactly
+                                           WindowCase{1152, 600, 1152, 600, 0, 0},      // 1.92: fills the window
+                                           WindowCase{2340, 1080, 2340, 1080, 0, 0},    // 19.5:9 exactly
+                                           WindowCase{3000, 1000, 2167, 1000, 416, 0},  // too wide: bars left and right
+                                           WindowCase{900, 900, 900, 675, 0, 112},      // square: bars above and below
+                                           WindowCase{600, 1000, 600, 450, 0, 275},     // portrait
+                                           WindowCase{1, 1, 1, 1, 0, 0}));              // never nothing
 
 class LetterboxDrawing : public RenderFixture {
  protected:

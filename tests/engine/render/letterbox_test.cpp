@@ -2,7 +2,10 @@
 // window is the letterbox colour, and screen pixels count from the picture's corner.
 #include <gtest/gtest.h>
 
+#include "engine/component.h"
+#include "engine/render/font_cache.h"
 #include "engine/screen.h"
+#include "engine/ui/debug_gui.h"
 #include "render_test_util.h"
 
 namespace engine::test {
@@ -66,6 +69,30 @@ TEST_F(LetterboxDrawing, TheBarsAreTheLetterboxColourAndTheCameraDrawsThePicture
   Screen::SetLetterboxColor({0, 0, 1, 1});
   Frame();
   EXPECT_TRUE(Near(Pixel(5, 50), {0, 0, 255, 255})) << ToString(Pixel(5, 50));
+}
+
+// A debug button asked for at the picture's top-left corner every frame.
+class CornerButton : public Component {
+ public:
+  const char* TypeName() const override { return "CornerButton"; }
+
+ protected:
+  void OnUpdate() override {
+    Component::OnUpdate();
+    if (DebugGui* gui = DebugGui::Current()) gui->Button({0, 0, 40, 40}, "W", 20.0f);
+  }
+};
+
+TEST_F(LetterboxDrawing, ADebugButtonIsDrawnOnThePictureWhereItsPressesAreTaken) {
+  if (device->Fonts().DefaultFontFile().empty()) GTEST_SKIP() << "Andika is not installed";
+  scene->AddSystem<DebugGui>(*scene);
+  worldCamera->SetClearColor({1, 1, 1, 1});
+  Screen::SetLetterboxColor({1, 1, 1, 1});
+  UiObject("asker")->AddComponent<CornerButton>();
+  Frame();
+  // The picture starts 91 px in: the button's box is there, not at the window's corner.
+  EXPECT_LT(Pixel(93, 98).r, 100) << "the button's box: " << ToString(Pixel(93, 98));
+  EXPECT_TRUE(Near(Pixel(2, 98), {255, 255, 255, 255})) << "the bar: " << ToString(Pixel(2, 98));
 }
 
 }  // namespace

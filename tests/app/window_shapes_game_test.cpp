@@ -35,8 +35,9 @@ struct Window {
   int width, height;
 };
 
-// 4:3, 16:10, the 1152 x 600 window where the home button was lost, 19.5:9; then a square, a
-// portrait and a 3:1 window, which are letterboxed.
+// The game starts at 19.5:9, so that a layout kept from the widest shape is cut at the narrower
+// ones: 4:3, 16:10, the 1152 x 600 window where the home button was lost, 19.5:9; then a square,
+// a portrait and a 3:1 window, which are letterboxed.
 const std::vector<Window> Windows = {{1024, 768}, {1280, 800}, {1152, 600}, {1560, 720},
                                      {900, 900},  {600, 1000}, {1500, 500}, {1024, 768}};
 
@@ -89,7 +90,7 @@ TEST_F(WindowShapesGameTest, EveryPageKeepsItsButtonsAndPlayAreaOnScreenAtEveryS
   };
   ASSERT_EQ(
       Play(
-          "384x288", "0 wait @Main_Menu_Page/Play_Button\n+1 wait @Main_Menu_Page/Play_Button\n",
+          "468x216", "0 wait @Main_Menu_Page/Play_Button\n+1 wait @Main_Menu_Page/Play_Button\n",
           [&](engine::Scene& scene) {
             const double now = scene.Time().time;
             if (page >= Pages.size()) scene.RequestQuit();

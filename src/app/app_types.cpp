@@ -48,7 +48,9 @@ void RegisterAppTypes(engine::TypeRegistry& r) {
 
   r.RegisterComponent<NavigationControl>("NavigationControl").Field("WaitTimeLoadScreen", &NavigationControl::WaitTimeLoadScreen);
   // A page with no behaviour of its own: the base every game page builds on, usable as is.
-  r.RegisterComponent<PageBase, NavigationControl>("PageBase");
+  r.RegisterComponent<PageBase, NavigationControl>("PageBase")
+      .Field("LetterboxColor", &PageBase::LetterboxColor)
+      .AsColor();
 
   r.RegisterComponent<SplashScreenPageBase>("SplashScreenPageBase")
       .Field("TimeToShowSeconds", &SplashScreenPageBase::TimeToShowSeconds)

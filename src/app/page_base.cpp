@@ -9,11 +9,25 @@
 
 void PageBase::OnCreate() {
   NavigationControl::OnCreate();
-  if (auto* panel = Owner()->GetComponent<engine::WidgetPanel>()) {
-    // The panel's clip region is in UI units: the whole screen around the page's origin.
-    panel->SetClipping(engine::PanelClipping::Alpha);
-    panel->SetClipRegion(glm::vec2(0.0f), glm::vec2(engine::Screen::UiWidth(), engine::Screen::UiVirtualHeight));
-  }
+  if (auto* panel = Owner()->GetComponent<engine::WidgetPanel>()) panel->SetClipping(engine::PanelClipping::Alpha);
+  ClipToScreen();
+}
+
+void PageBase::ClipToScreen() {
+  auto* panel = Owner()->GetComponent<engine::WidgetPanel>();
+  if (!panel) return;
+  // The panel's clip region is in UI units: the whole screen around the page's origin.
+  const glm::vec2 screen(engine::Screen::UiWidth(), engine::Screen::UiVirtualHeight);
+  if (panel->ClipCenter() != glm::vec2(0.0f) || panel->ClipSize() != screen)
+    panel->SetClipRegion(glm::vec2(0.0f), screen);
+}
+
+void PageBase::OnLateUpdate() {
+  NavigationControl::OnLateUpdate();
+  // A window resized while the page lives: a clip of the old shape would hide its corners.
+  ClipToScreen();
+  auto& controller = EntryPointBase::NavigationController;
+  if (controller && controller->ActivPage() == this) engine::Screen::SetLetterboxColor(LetterboxColor);
 }
 
 void PageBase::OnNavigatedToCompleted() {

@@ -1,5 +1,6 @@
 #pragma once
-// The toolkit's splash screen: the fade drives its panel's alpha.
+// The toolkit's splash screen: the fade drives its panel's alpha, and its touch boxes stop taps
+// only until the fade begins.
 #include "app/splash_screen_page_base.h"
 #include "engine/handle.h"
 #include "engine/ui/widget.h"

@@ -1,17 +1,24 @@
 #include "app/ui_button_lockable.h"
 
+#include "app/tap_sound.h"
 #include "app/ui_child_lock_banner_base.h"
 #include "engine/scene_object.h"
 #include "engine/ui/stretch.h"
 #include "timing/dispatcher_timer.h"
 
 void UIButtonLockable::OnClick() {
-  if (!UseChildLock) HandleUsersAction();
+  if (UseChildLock) return;
+  PlayTapSound();
+  HandleUsersAction();
 }
 
 void UIButtonLockable::OnPress(bool pressed) {
   if (pressed) {
-    if (UseChildLock && !_pressedButton) Press();
+    // The hold begins: the grown-up hears that the button took the finger.
+    if (UseChildLock && !_pressedButton) {
+      PlayTapSound();
+      Press();
+    }
     return;
   }
   // Also when the lock was switched off during the hold: its timer must not run on.

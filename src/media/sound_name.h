@@ -63,10 +63,13 @@ struct SoundName {
   static constexpr const char* RocketReminder2 = "act6/act6_reminder2";
   static constexpr const char* RocketCanAssemble = "act6/act6_intro4";
   static constexpr const char* ComingSoon = "menus/coming_soon";
+  static constexpr const char* GameMenuArrival = "menus/game_menu_arrival";
   static constexpr const char* GarageRoomGarageHint = "rewards/Hint_roomGarage";
   static constexpr const char* GarageRoomBackyardHint = "rewards/Hint_roomBackyard";
   static constexpr const char* GarageAssembledAll = "rewards/Garage_AssembledAll";
   static constexpr const char* GarageIntro = "rewards/Intro_garage";
+  // The greeting of a garage that holds no toy yet: it claims none.
+  static constexpr const char* GarageIntroEmpty = "rewards/Intro_garage_empty";
   static constexpr const char* GarageGustoWavesEffect = "rewards/Garage_Gusto_Waves";
   static constexpr const char* GarageGustoThumbsUp1Effect = "rewards/Garage_thumbs_up1";
   static constexpr const char* GarageGustoThumbsUp2Effect = "rewards/Garage_thumbs_up2";

@@ -9,6 +9,7 @@
 #include "engine/scene.h"
 #include "engine/screen.h"
 #include "media/media_player.h"
+#include "media/sound_name.h"
 #include "menus/coming_soon_page.h"
 #include "menus/game_button.h"
 #include "rewards/common/rewards_data_manager.h"
@@ -98,6 +99,8 @@ void GameMenuPage::OnNavigatedToCompleted() {
   PageBase::OnNavigatedToCompleted();
   MakeGarageButtonVisibleIfNeed();
   RedrawButtonsAndCheckmarks();
+  // A child who cannot read hears what the page is for.
+  if (auto& player = Application::MediaPlayer) player->PlaySound(SoundName::GameMenuArrival);
   StopActivityHint();
   _hintRoutine = StartRoutine(PlayActivityHintHand());
   if (EntryPointBase* entry = EntryPointBase::Current.Get())

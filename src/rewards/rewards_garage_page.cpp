@@ -432,7 +432,8 @@ engine::Routine RewardsGaragePage::Introduce() {
   }
   // The player's completion follows game time (the clip's length), as the scripts of the game do.
   engine::Signal said;
-  player->DeferredSoundPlay(IntroVoice, IntroVoiceDelayMilliseconds, said.Callback());
+  const char* voice = RewardsDataManager::Instance().IsGarageEmpty() ? IntroEmptyVoice : IntroVoice;
+  player->DeferredSoundPlay(voice, IntroVoiceDelayMilliseconds, said.Callback());
   co_await said.Wait();
   _playVoiceIntro = false;
   co_await TryMoveOn(0.0f);

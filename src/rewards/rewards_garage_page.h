@@ -57,6 +57,8 @@ class RewardsGaragePage : public PageBase {
   // A swipe pans once it is longer than this share of the screen height (and more horizontal).
   static constexpr float SwipeShareOfHeight = 0.1f;
   static constexpr const char* IntroVoice = "rewards/Intro_garage";
+  // An empty garage is greeted without the toys it does not hold.
+  static constexpr const char* IntroEmptyVoice = "rewards/Intro_garage_empty";
   static constexpr const char* AssembledAllVoice = "rewards/Garage_AssembledAll";
   static constexpr const char* BackyardHintVoice = "rewards/Hint_roomBackyard";
   static constexpr const char* GarageHintVoice = "rewards/Hint_roomGarage";

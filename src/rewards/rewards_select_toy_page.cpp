@@ -179,6 +179,9 @@ void RewardsSelectToyPage::OnNavigatedTo(const PageArgs& arg) {
     player->MakeBackgroundMusicQuiet();
   }
   UpdateCheckAndAssembleInfo();
+  // Each visit starts unchosen: the play button is hidden, so no card may look chosen either.
+  _selectedRewardId.clear();
+  UncheckAll();
   if (::StripManager* strip = StripManager.Get()) {
     strip->Redraw();
     // Local: the page may still be sliding in, and the end springs move with the manager.

@@ -1,5 +1,6 @@
 #include "rewards/select_toy_blueprint.h"
 
+#include "app/tap_sound.h"
 #include "engine/log.h"
 #include "engine/scene_object.h"
 #include "engine/serialize/type_registry.h"
@@ -25,7 +26,10 @@ void SelectToyBlueprint::OnDisable() {
   _click.Disconnect();
 }
 
-void SelectToyBlueprint::OnClicked() { Clicked.Raise(); }
+void SelectToyBlueprint::OnClicked() {
+  PlayTapSound();
+  Clicked.Raise();
+}
 
 void SelectToyBlueprint::DrawUnlocked() {
   if (auto* texture = dynamic_cast<engine::UiTexture*>(_widget.Get())) texture->SetMaterial(nullptr);

@@ -9,12 +9,17 @@
 
 void UICornerLayoutBase::OnStart() {
   engine::Component::OnStart();
+  _laidOutFor = {engine::Screen::Width(), engine::Screen::Height()};
   Redraw();
 }
 
 void UICornerLayoutBase::OnUpdate() {
   engine::Component::OnUpdate();
-  if (!RunOnlyOnce) Redraw();
+  const glm::ivec2 screen(engine::Screen::Width(), engine::Screen::Height());
+  if (!RunOnlyOnce || screen != _laidOutFor) {
+    _laidOutFor = screen;
+    Redraw();
+  }
 }
 
 void UICornerLayout::OnCreate() {

@@ -1,6 +1,7 @@
 #pragma once
 // Keeps a widget at a fixed distance from a screen (or parent) corner, at a size scaled to the
-// screen. Lays out before the first frame, and every frame unless RunOnlyOnce.
+// screen. Lays out before the first frame, and every frame unless RunOnlyOnce; once only still
+// lays out again when the screen changes size, so a resized window keeps the widget in its corner.
 #include <glm/glm.hpp>
 
 #include "engine/component.h"
@@ -22,4 +23,7 @@ class UICornerLayoutBase : public engine::Component {
  protected:
   void OnStart() override;
   void OnUpdate() override;
+
+ private:
+  glm::ivec2 _laidOutFor{0};
 };

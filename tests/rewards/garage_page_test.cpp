@@ -6,6 +6,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -149,6 +150,7 @@ class GarageTest : public gametest::GameTouchFixture {
     RegisterGameTypes(engine::TypeRegistry::Instance());
     PopUpBase::AnimateOpenClose = false;
     rec->AddClip("Sounds/rewards/Intro_garage", IntroSeconds);
+    rec->AddClip("Sounds/rewards/Intro_garage_empty", IntroSeconds);
     rec->AddClip("Sounds/rewards/Garage_AssembledAll", AssembledAllSeconds);
     rec->AddClip("Sounds/rewards/Hint_roomBackyard", 1.0);
     rec->AddClip("Sounds/rewards/Hint_roomGarage", 1.0);
@@ -505,6 +507,30 @@ TEST_F(GarageTest, IntroVoiceOnceThenLaterVisitsMoveOnAfterTheDelay) {
   EXPECT_EQ(Plays("Intro_garage"), 0u);
   EXPECT_EQ(Stack(), (std::vector<std::string>{"Main", "SelectToy"}));
 }
+
+// The greeting claims only the toys that are there: a fresh install's garage gets its own line.
+struct GreetingCase {
+  std::vector<std::string> garage;
+  const char* said;
+};
+
+class GarageGreeting : public GarageTest, public ::testing::WithParamInterface<GreetingCase> {};
+
+TEST_P(GarageGreeting, TheGreetingFitsWhatTheGarageHolds) {
+  Build(GetParam().garage);
+  EnterGarage(Mode::GustoPresentMode);
+  RunFor(RewardsGaragePage::MoveOnSeconds + 0.1);
+  std::set<std::string> greetings;
+  for (const auto& r : rec->Records())
+    if ((r.kind == Kind::Play || r.kind == Kind::Schedule) && r.clip.find("Intro_garage") != std::string::npos)
+      greetings.insert(r.clip);
+  EXPECT_EQ(greetings, std::set<std::string>{GetParam().said});
+}
+
+INSTANTIATE_TEST_SUITE_P(Garages, GarageGreeting,
+                         ::testing::Values(GreetingCase{{}, "Intro_garage_empty"}, GreetingCase{{"a"}, "Intro_garage"},
+                                           GreetingCase{{"c"}, "Intro_garage"},
+                                           GreetingCase{{"a", "c"}, "Intro_garage"}));
 
 TEST_F(GarageTest, LeavingDuringTheIntroVoiceTakesTheVisitsSequenceAlong) {
   Build({});

@@ -332,6 +332,36 @@ TEST_F(RewardPagesTest, ACardNamingNoToyIsSkippedWithALogLine) {
   EXPECT_FALSE(cards[0]->SelectedCheckmark->ActiveSelf());
 }
 
+// Through the touch path: a tapped card shows its frame and the play button; a later visit shows
+// neither, and a tap on where play was chooses nothing.
+TEST_F(RewardPagesTest, ALaterVisitForgetsTheChoiceAndItsFrame) {
+  cards[0]->Owner()->SetLocalPosition({-400, 0, 0});
+  cards[1]->Owner()->SetLocalPosition({400, 0, 0});
+  auto tap = [&](const SceneObject* o) {
+    InputScript s;
+    s.Tap(F(NextFrame()), At(ScreenOf(o)));
+    Play(s);
+  };
+  GoTo(garage);
+  GoTo(select);
+  tap(cards[1]->Owner());
+  ASSERT_TRUE(cards[1]->SelectedCheckmark->ActiveSelf());
+  ASSERT_TRUE(play->Owner()->ActiveSelf());
+  Back();
+  GoTo(select);
+  for (SelectToyBlueprint* card : cards) EXPECT_FALSE(card->SelectedCheckmark->ActiveSelf()) << card->RewardId;
+  EXPECT_FALSE(play->Owner()->ActiveSelf());
+  EXPECT_TRUE(select->SelectedRewardId().empty());
+  tap(play->Owner());
+  Settle();
+  EXPECT_EQ(Stack(), (std::vector<std::string>{"Main", "Garage", "Select"}));
+  EXPECT_FALSE(Rewards().CurrentReward()) << "no toy chosen";
+  tap(cards[0]->Owner());
+  EXPECT_TRUE(cards[0]->SelectedCheckmark->ActiveSelf());
+  EXPECT_FALSE(cards[1]->SelectedCheckmark->ActiveSelf());
+  EXPECT_TRUE(play->Owner()->ActiveSelf());
+}
+
 TEST_F(RewardPagesTest, IntroVoicesLongFirstThenAlternatingShortOnes) {
   struct Visit {
     const char* voice;

@@ -6,7 +6,11 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
 #include "app/application.h"
+
+#include "engine/anim/animator.h"
+#include "engine/anim/animator_controller.h"
 #include "engine/log.h"
 #include "engine/scene.h"
 #include "engine/scene_object.h"
@@ -142,6 +146,60 @@ TEST_F(RewardViewTest, TheHandComesAfterFourSecondsOnTheFirstVisitEverThenAfterN
     Seconds(0.4f);
     EXPECT_TRUE(hand->IsAnimating()) << c.delay;
     EXPECT_TRUE(options->WorkshopHandHintShowed());
+    view->StopHindHand();
+    view->HideTargetPart();
+    Seconds(0.5f);
+  }
+}
+
+// The hand's fingers as the game's controller moves them: the press ends in "Taken" (the carry
+// starts), the release is told by "Unpress".
+const char* const DragHandController = R"({
+  "parameters": [{"name": "Press", "type": "trigger"}, {"name": "Unpress", "type": "trigger"}],
+  "clips": {"idle": {"length": 0.5, "loop": true}, "press": {"length": 0.5, "events": [{"t": 0.4, "name": "Taken"}]},
+            "release": {"length": 0.6, "events": [{"t": 0.15, "name": "VisualUnpressed"}, {"t": 0.6, "name": "UnpressFinished"}]}},
+  "layers": [{"default": "Idle",
+    "states": [{"name": "Idle", "clip": "idle"}, {"name": "Pressed", "clip": "press"}, {"name": "Released", "clip": "release"}],
+    "transitions": [{"from": "*", "to": "Pressed", "conditions": [{"trigger": "Press"}], "canTransitionToSelf": true},
+                    {"from": "Pressed", "to": "Released", "conditions": [{"trigger": "Unpress"}]},
+                    {"from": "Released", "to": "Idle", "exitTime": 1}]}]
+})";
+
+// The hand carries the part all the way: at the turn of its carry the part lies over its place,
+// also when the board moved between the offer and the hint. Part "3" of the car sits far from
+// where the new part waits, so a carry that stopped short ends well away from it.
+TEST_F(RewardViewTest, TheHintCarriesThePartOntoItsPlace) {
+  struct Case {
+    const char* name;
+    glm::vec3 boardBeforeTheHint;
+  };
+  const Case cases[] = {{"board still", {100, -200, 0}}, {"board moved", {-150, -250, 0}}};
+  engine::SceneObject* handObject = scene.CreateObject("animated hand", board->Parent());
+  std::string error;
+  handObject->AddComponent<engine::Animator>()->SetController(
+      engine::AnimatorController::FromJson(nlohmann::json::parse(DragHandController), "drag_hand.json", "", &error));
+  ASSERT_TRUE(error.empty()) << error;
+  view->HintHand = handObject->AddComponent<DragHandHint>();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    options->SetWorkshopHandHintShowed(false);
+    view->DrawReward(Car({"1"}), true, "3");
+    Seconds(2.0f);  // offered and grown
+    board->SetLocalPosition(c.boardBeforeTheHint);
+    Seconds(0.1f);
+    const glm::vec2 start(target->Owner()->Position());
+    const glm::vec2 place(view->PlacesParts[2]->Position());
+    ASSERT_GT(glm::distance(start, place), 0.5f) << "the fixture shows a long way";
+    // The farthest the hand takes the part from where it waited, frame by frame.
+    glm::vec2 farthest = start;
+    for (int i = 0; i < static_cast<int>((Reward::FirstHintDelaySeconds + Reward::HintMoveSeconds + 1.0f) / Dt); ++i) {
+      scene.Tick(Dt);
+      const glm::vec2 p(target->Owner()->Position());
+      if (glm::distance(p, start) > glm::distance(farthest, start)) farthest = p;
+    }
+    EXPECT_LT(glm::distance(farthest, place), 0.01f) << "the carry turned at (" << farthest.x << ", " << farthest.y
+                                                     << "), the place is (" << place.x << ", " << place.y << ")";
+    EXPECT_EQ(attached, 0) << "a hint fits nothing";
     view->StopHindHand();
     view->HideTargetPart();
     Seconds(0.5f);

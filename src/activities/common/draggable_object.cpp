@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "app/tap_sound.h"
 #include "engine/log.h"
 #include "engine/scene_object.h"
 #include "engine/screen.h"
@@ -32,6 +33,7 @@ void DraggableObject::OnDragBegan() {
 
 void DraggableObject::OnPress(bool pressed) {
   if (pressed) {
+    PlayTapSound();
     _sumDragFromBeginTouch = 0.0f;
     _detectDragBegan = true;
     OnTouchBegan();

@@ -121,7 +121,8 @@ bool Input::Apply(const SDL_Event& e) {
     case SDL_FINGERMOTION: {
       if (e.tfinger.touchId == SDL_MOUSE_TOUCHID) return true;  // SDL's echo of the mouse
       const SourceKey key{e.tfinger.touchId, e.tfinger.fingerId};
-      const glm::vec2 pos{e.tfinger.x * Screen::Width(), (1.0f - e.tfinger.y) * Screen::Height()};
+      const glm::vec2 pos =
+          Screen::WindowToScreen({e.tfinger.x * Screen::WindowWidth(), (1.0f - e.tfinger.y) * Screen::WindowHeight()});
       if (e.type == SDL_FINGERDOWN) return ApplyFingerDown(key, pos);
       if (e.type == SDL_FINGERUP) return ApplyFingerUp(key, pos, false);
       return ApplyFingerMove(key, pos);
@@ -304,8 +305,8 @@ bool Input::CancelAll() {
 }
 
 void Input::SetScreenSize(int width, int height) {
-  if (width == Screen::Width() && height == Screen::Height()) return;
-  Screen::SetSize(width, height);
+  if (width == Screen::WindowWidth() && height == Screen::WindowHeight()) return;
+  Screen::SetWindowSize(width, height);
   _resized = true;
   const ScreenOrientation o = OrientationFromSize();
   if (o != _orientation) {
@@ -327,7 +328,7 @@ void Input::RebuildPointers() {
 }
 
 glm::vec2 Input::WindowToScreen(float x, float y) const {
-  return {x * _density, static_cast<float>(Screen::Height()) - y * _density};
+  return Screen::WindowToScreen({x * _density, static_cast<float>(Screen::WindowHeight()) - y * _density});
 }
 
 }  // namespace engine

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "engine/render/font_cache.h"
+#include "engine/screen.h"
 
 namespace engine {
 
@@ -61,7 +62,12 @@ void DebugOverlay::DrawGui(RenderDevice& device, const std::vector<DebugDrawItem
     return;
   }
   SDL_Renderer* r = device.Native();
-  SDL_RenderSetViewport(r, nullptr);
+  // The buttons are laid out on the picture, where their presses are taken.
+  const PixelRect picture = Screen::View();
+  const SDL_Rect pictureRect{static_cast<int>(picture.x),
+                             static_cast<int>(static_cast<float>(device.Height()) - picture.y - picture.height),
+                             static_cast<int>(picture.width), static_cast<int>(picture.height)};
+  SDL_RenderSetViewport(r, Screen::IsLetterboxed() ? &pictureRect : nullptr);
   SDL_RenderSetClipRect(r, nullptr);
   SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
   auto channel = [](float c) { return static_cast<Uint8>(std::lround(std::clamp(c, 0.0f, 1.0f) * 255.0f)); };
@@ -93,6 +99,7 @@ void DebugOverlay::DrawGui(RenderDevice& device, const std::vector<DebugDrawItem
     const SDL_FRect dst{x, rect.y + (rect.h - h) * 0.5f, w, h};
     SDL_RenderCopyF(r, texture->Native(), nullptr, &dst);
   }
+  SDL_RenderSetViewport(r, nullptr);  // a screenshot reads the whole window
   _guiTexts = std::move(used);
 }
 

@@ -73,7 +73,7 @@ RenderDevice::~RenderDevice() {
   if (_window) SDL_DestroyWindow(_window);
 }
 
-void RenderDevice::SyncScreen() { Screen::SetSize(_width, _height); }
+void RenderDevice::SyncScreen() { Screen::SetWindowSize(_width, _height); }
 
 void RenderDevice::HandleResize() {
   if (_window) {

@@ -10,6 +10,7 @@
 #include "engine/render/renderer.h"
 #include "engine/render/texture.h"
 #include "engine/scene_object.h"
+#include "engine/screen.h"
 #include "engine/ui/debug_gui.h"
 #include "engine/ui/widget.h"
 #include "engine/ui/widget_panel.h"
@@ -144,6 +145,7 @@ void RenderSystem::Render(Scene& scene) {
   Put(_signature, _device.Width());
   Put(_signature, _device.Height());
   Put(_signature, _background);
+  Put(_signature, Screen::IsLetterboxed() ? Screen::LetterboxColor() : _background);
   for (Camera* cam : _cameras) ListCamera(*cam);
   const std::vector<std::string> debugLines = _debug.Lines();
   Put(_signature, _debug.FontSize());
@@ -165,7 +167,7 @@ void RenderSystem::Render(Scene& scene) {
 
   _records.clear();
   _batch.Stats() = DrawStats{};
-  _device.Clear(_background);
+  _device.Clear(Screen::IsLetterboxed() ? Screen::LetterboxColor() : _background);
   _batch.BeginFrame();
   for (const Pass& pass : _passes) DrawPass(pass);
   _batch.EndFrame();
@@ -185,9 +187,12 @@ void RenderSystem::Render(Scene& scene) {
 void RenderSystem::ListCamera(const Camera& camera) {
   const PixelRect vp = camera.PixelViewport();
   const int screenH = _device.Height();
+  // Cameras draw into the picture, which a letterboxed window holds off its corner.
+  const PixelRect picture = Screen::View();
   Pass pass;
   pass.camera = &camera;
-  pass.viewport = {static_cast<int>(std::lround(vp.x)), static_cast<int>(std::lround(screenH - vp.y - vp.height)),
+  pass.viewport = {static_cast<int>(std::lround(picture.x + vp.x)),
+                   static_cast<int>(std::lround(screenH - picture.y - vp.y - vp.height)),
                    static_cast<int>(std::lround(vp.width)), static_cast<int>(std::lround(vp.height))};
   if (pass.viewport.w <= 0 || pass.viewport.h <= 0) return;
   pass.clear = camera.Clear() == CameraClear::SolidColor;

@@ -269,8 +269,11 @@ TEST_F(ScriptPlayback, ResizeStepChangesTheScreen) {
   scene.Tick(0.1f);
   EXPECT_EQ(Screen::Width(), 1000);
   scene.Tick(0.1f);
+  EXPECT_EQ(Screen::WindowWidth(), 640);
+  EXPECT_EQ(Screen::WindowHeight(), 960);
+  // A portrait window holds the 4:3 picture.
   EXPECT_EQ(Screen::Width(), 640);
-  EXPECT_EQ(Screen::Height(), 960);
+  EXPECT_EQ(Screen::Height(), 480);
   EXPECT_EQ(input->Orientation(), ScreenOrientation::Portrait);
 }
 

@@ -218,17 +218,23 @@ TEST_F(InputFrames, ResizeUpdatesTheScreenAndOrientation) {
   EXPECT_EQ(input->Orientation(), ScreenOrientation::LandscapeLeft);
   Send(Window(SDL_WINDOWEVENT_SIZE_CHANGED, 600, 900));
   Frame();
+  EXPECT_EQ(Screen::WindowWidth(), 600);
+  EXPECT_EQ(Screen::WindowHeight(), 900);
+  // The picture keeps 4:3, centred: 600 x 450 from 225 px up the window.
   EXPECT_EQ(Screen::Width(), 600);
-  EXPECT_EQ(Screen::Height(), 900);
+  EXPECT_EQ(Screen::Height(), 450);
   EXPECT_TRUE(input->ScreenResized());
   EXPECT_TRUE(input->OrientationChanged());
   EXPECT_EQ(input->Orientation(), ScreenOrientation::Portrait);
   Frame();
   EXPECT_FALSE(input->ScreenResized());
-  // The conversion uses the new height at once.
+  // The conversion uses the new window at once: its top-left corner is above the picture.
   Send(Motion(0, 0));
   Frame();
-  EXPECT_EQ(input->MousePosition(), glm::vec2(0.0f, 900.0f));
+  EXPECT_EQ(input->MousePosition(), glm::vec2(0.0f, 675.0f));
+  Send(Motion(300, 450));
+  Frame();
+  EXPECT_EQ(input->MousePosition(), glm::vec2(300.0f, 225.0f)) << "the window's middle is the picture's";
 }
 
 TEST_F(InputFrames, LosingFocusCancelsWhatIsHeld) {

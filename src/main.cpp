@@ -9,6 +9,9 @@
 #ifndef GAME_RESOURCES_DIR
 #define GAME_RESOURCES_DIR "resources"
 #endif
+#ifndef GAME_VERSION
+#define GAME_VERSION "unknown"
+#endif
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
@@ -20,6 +23,10 @@ int main(int argc, char** argv) {
   }
   if (options->help) {
     std::printf("%s", engine::HostUsage());
+    return 0;
+  }
+  if (options->version) {
+    std::printf("readgame %s\n", GAME_VERSION);
     return 0;
   }
   if (options->resourcesDir.empty()) options->resourcesDir = engine::DefaultResourcesDir(GAME_RESOURCES_DIR);

@@ -32,9 +32,10 @@ struct HostOptions {
   std::string title = "Game";  // window title; set by the game
   std::string dataDir;  // where stored progress lives (default: the user's data folder)
   bool help = false;
+  bool version = false;
 };
 
-// Parses argv[1..]; on failure returns nothing and sets error to a line naming the bad option.
+// Parses argv[1..] (long options take a value as the next argument or after '='); on failure returns nothing and sets error to a line naming the bad option.
 std::optional<HostOptions> ParseHostOptions(const std::vector<std::string>& args, std::string* error);
 const char* HostUsage();
 

@@ -1,11 +1,25 @@
 # Installing the game: the executable under <prefix>/games, its content under
 # <prefix>/share/readgame (found from the executable's folder, so the tree works under any
-# prefix).
+# prefix), the menu entry, icons, metainfo and man page where the desktop looks for them.
 set(GAME_SHARE_NAME readgame)
+set(GAME_APP_ID org.readwithgusto.ReadWithGusto)
 
 install(TARGETS readgame RUNTIME DESTINATION games)
 # The content build's stamps and work files are of no use to a player.
 install(DIRECTORY ${GAME_RESOURCES_DIR}/ DESTINATION share/${GAME_SHARE_NAME}
-        PATTERN .cache EXCLUDE PATTERN .stamps EXCLUDE PATTERN .review EXCLUDE
+        PATTERN .cache EXCLUDE PATTERN .stamps EXCLUDE PATTERN .review EXCLUDE PATTERN Icons EXCLUDE
         PATTERN "*.part" EXCLUDE)
+# The window icon is read from the content; the desktop's icons from the theme.
+install(FILES ${GAME_RESOURCES_DIR}/Icons/hicolor/64x64/apps/${GAME_APP_ID}.png
+        DESTINATION share/${GAME_SHARE_NAME}/Icons/hicolor/64x64/apps)
+install(DIRECTORY ${GAME_RESOURCES_DIR}/Icons/hicolor DESTINATION share/icons)
+install(FILES desktop/${GAME_APP_ID}.desktop DESTINATION share/applications)
+install(FILES desktop/${GAME_APP_ID}.metainfo.xml DESTINATION share/metainfo)
+
+# Debian keeps man pages compressed, without a time stamp in the archive.
+add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/readgame.6.gz
+                   COMMAND gzip -9nc ${CMAKE_SOURCE_DIR}/desktop/readgame.6 > ${CMAKE_BINARY_DIR}/readgame.6.gz
+                   DEPENDS ${CMAKE_SOURCE_DIR}/desktop/readgame.6 VERBATIM)
+add_custom_target(man_page ALL DEPENDS ${CMAKE_BINARY_DIR}/readgame.6.gz)
+install(FILES ${CMAKE_BINARY_DIR}/readgame.6.gz DESTINATION share/man/man6)
 install(FILES CREDITS DESTINATION share/doc/${GAME_SHARE_NAME})

@@ -36,6 +36,7 @@ int main(int argc, char** argv) {
   options->resourcesDir =
       engine::FindResourcesDir(options->resourcesDir, engine::ExecutableDir(), GAME_SHARE_NAME, GAME_RESOURCES_DIR);
   options->title = app::GameTitle;
+  options->iconPath = options->resourcesDir + "/Icons/hicolor/64x64/apps/" + app::AppId + ".png";
 
   engine::AppHost host(*options);
   return host.Run(BuildGameScene);

@@ -74,6 +74,15 @@ int AppHost::Run(const std::function<bool(Scene&, const HostOptions&)>& build) {
     w.height = _options.height;
     w.fullscreen = _options.fullscreen;
     device = RenderDevice::CreateWindowed(w);
+    if (device && !_options.iconPath.empty()) {
+      // The title bar's and the task switcher's picture; without it the system shows a generic one.
+      if (SDL_Surface* icon = IMG_Load(_options.iconPath.c_str())) {
+        SDL_SetWindowIcon(device->Window(), icon);
+        SDL_FreeSurface(icon);
+      } else {
+        LogWarning(std::string("AppHost: no window icon: ") + IMG_GetError());
+      }
+    }
   }
   if (!device) return 1;
   device->SetResourcesRoot(_options.resourcesDir);

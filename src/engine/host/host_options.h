@@ -30,6 +30,7 @@ struct HostOptions {
   std::string resourcesDir;
   std::string scene = "game";  // the scenes folder also holds "demo", the engine demo
   std::string title = "Game";  // window title; set by the game
+  std::string iconPath;         // window icon (a PNG); set by the game
   std::string dataDir;  // where stored progress lives (default: the user's data folder)
   bool help = false;
   bool version = false;

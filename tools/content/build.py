@@ -63,13 +63,18 @@ def run_jobs(jobs, stamps, processes):
     if not jobs:
         return []
     failures = []
+    # A line per finished job, so a long build is seen moving; flushed, since the build system
+    # hands the output on only as it comes.
+    width = len(str(len(jobs)))
     with multiprocessing.Pool(processes) as pool:
-        for job, error in pool.imap_unordered(_run_job, jobs):
+        for done, (job, error) in enumerate(pool.imap_unordered(_run_job, jobs), 1):
             if error:
                 failures.append("%s: %s" % (job.label, error))
             else:
                 for output, key in job.outputs:
                     stamps.write(output, key)
+            print("build_content: [%*d/%d] %s%s" % (width, done, len(jobs), job.label[:70],
+                                                   " FAILED" if error else ""), flush=True)
     return failures
 
 

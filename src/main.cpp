@@ -1,3 +1,5 @@
+#include <SDL_main.h>
+
 #include <cstdio>
 #include <string>
 #include <vector>

@@ -69,7 +69,7 @@ constexpr Entry Entries[] = {
     {"screenshot", Screenshot, "T:FILE", "save the frame drawn at game time T seconds as PNG (repeatable)"},
     {"quit-after-script", QuitAfterScript, "S", "stop S seconds after the script's last step"},
     {"shots", Shots, "DIR", "save the script's `shot NAME` steps as DIR/NAME.png"},
-    {"trace", Trace, nullptr, "print page navigations and sounds played, with the game time"},
+    {"trace", Trace, nullptr, "print the content folder, page navigations and sounds, with the game time"},
     {"debug", Debug, nullptr, "let the developer's gestures switch debug mode on"},
     {"seed", Seed, "N", "seed the random generator (repeatable runs)"},
     {"resources", ResourcesOpt, "DIR", "where the built content lives"},

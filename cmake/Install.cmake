@@ -23,7 +23,12 @@ add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/readgame.6.gz
                    DEPENDS ${CMAKE_SOURCE_DIR}/desktop/readgame.6 VERBATIM)
 add_custom_target(man_page ALL DEPENDS ${CMAKE_BINARY_DIR}/readgame.6.gz)
 install(FILES ${CMAKE_BINARY_DIR}/readgame.6.gz DESTINATION share/man/man6)
-install(FILES CREDITS DESTINATION share/doc/read-with-gusto)
+# Debian's doc folder is named after the package and holds its copyright and compressed changelog.
+add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/changelog.gz
+                   COMMAND gzip -9nc ${CMAKE_SOURCE_DIR}/desktop/changelog > ${CMAKE_BINARY_DIR}/changelog.gz
+                   DEPENDS ${CMAKE_SOURCE_DIR}/desktop/changelog VERBATIM)
+add_custom_target(changelog ALL DEPENDS ${CMAKE_BINARY_DIR}/changelog.gz)
+install(FILES CREDITS desktop/copyright ${CMAKE_BINARY_DIR}/changelog.gz DESTINATION share/doc/read-with-gusto)
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME read-with-gusto)

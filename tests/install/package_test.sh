@@ -28,7 +28,8 @@ done
 dpkg-deb -c "$deb" | awk '{print $6}' >"$work/files.txt"
 for f in ./usr/games/readgame ./usr/share/readgame/Scenes/game.json ./usr/share/readgame/Sounds/common/Background_Music.ogg \
          ./usr/share/applications/org.readwithgusto.ReadWithGusto.desktop ./usr/share/man/man6/readgame.6.gz \
-         ./usr/share/icons/hicolor/256x256/apps/org.readwithgusto.ReadWithGusto.png; do
+         ./usr/share/icons/hicolor/256x256/apps/org.readwithgusto.ReadWithGusto.png \
+         ./usr/share/doc/read-with-gusto/copyright ./usr/share/doc/read-with-gusto/changelog.gz; do
   grep -qxF "$f" "$work/files.txt" || fail "the package lacks $f"
 done
 if grep -q '/\.stamps\|/\.cache' "$work/files.txt"; then fail "the package carries the content build's stamps"; fi

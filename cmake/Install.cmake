@@ -30,6 +30,9 @@ add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/changelog.gz
 add_custom_target(changelog ALL DEPENDS ${CMAKE_BINARY_DIR}/changelog.gz)
 install(FILES CREDITS desktop/copyright ${CMAKE_BINARY_DIR}/changelog.gz DESTINATION share/doc/read-with-gusto)
 
+# cpack installs what was built and builds nothing itself: building "all" would run the content
+# build, which swaps the scene folders while the package test's neighbours read them.
+set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY TRUE)
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME read-with-gusto)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})

@@ -1,3 +1,5 @@
+#include <SDL_main.h>
+
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -5,9 +7,16 @@
 #include "app/app_info.h"
 #include "game_root.h"
 #include "engine/host/app_host.h"
+#include "engine/host/resource_dirs.h"
 
 #ifndef GAME_RESOURCES_DIR
 #define GAME_RESOURCES_DIR "resources"
+#endif
+#ifndef GAME_VERSION
+#define GAME_VERSION "unknown"
+#endif
+#ifndef GAME_SHARE_NAME
+#define GAME_SHARE_NAME "readgame"
 #endif
 
 int main(int argc, char** argv) {
@@ -22,8 +31,14 @@ int main(int argc, char** argv) {
     std::printf("%s", engine::HostUsage());
     return 0;
   }
-  if (options->resourcesDir.empty()) options->resourcesDir = engine::DefaultResourcesDir(GAME_RESOURCES_DIR);
+  if (options->version) {
+    std::printf("readgame %s\n", GAME_VERSION);
+    return 0;
+  }
+  options->resourcesDir =
+      engine::FindResourcesDir(options->resourcesDir, engine::ExecutableDir(), GAME_SHARE_NAME, GAME_RESOURCES_DIR);
   options->title = app::GameTitle;
+  options->iconPath = options->resourcesDir + "/Icons/hicolor/64x64/apps/" + app::AppId + ".png";
 
   engine::AppHost host(*options);
   return host.Run(BuildGameScene);

@@ -26,6 +26,10 @@ MUSIC_SOURCE = os.path.join(ASSETS_DIR, "music", "background_music.py")
 SOUND_FONT = "/usr/share/sounds/sf2/FluidR3_GM.sf2"
 DATA_DIR = os.path.join(ASSETS_DIR, "data")
 VOICE_BATCH = 10
+# The desktop's icons, in the hicolor theme's layout, named by the game's desktop id.
+ICON_SOURCE = os.path.join(ASSETS_DIR, "pictures", "icon", "gusto_icon.svg")
+ICON_NAME = "org.readwithgusto.ReadWithGusto"
+ICON_SIZES = (16, 32, 48, 64, 128, 256)
 
 
 def read_names(path):
@@ -59,14 +63,26 @@ def run_jobs(jobs, stamps, processes):
     if not jobs:
         return []
     failures = []
+    # A line per finished job, so a long build is seen moving; flushed, since the build system
+    # hands the output on only as it comes.
+    width = len(str(len(jobs)))
     with multiprocessing.Pool(processes) as pool:
-        for job, error in pool.imap_unordered(_run_job, jobs):
+        for done, (job, error) in enumerate(pool.imap_unordered(_run_job, jobs), 1):
             if error:
                 failures.append("%s: %s" % (job.label, error))
             else:
                 for output, key in job.outputs:
                     stamps.write(output, key)
+            print("build_content: [%*d/%d] %s%s" % (width, done, len(jobs), job.label[:70],
+                                                   " FAILED" if error else ""), flush=True)
     return failures
+
+
+def build_icon(size, out_png):
+    with temp_dir() as tmp:
+        png = os.path.join(tmp, "icon.png")
+        run(["rsvg-convert", "-w", str(size), "-h", str(size), "-o", png, ICON_SOURCE])
+        replace_file(png, out_png)
 
 
 def build_music(out):
@@ -166,6 +182,15 @@ def main():
         key = digest("data-1", "file:" + src)
         if pending(name, key):
             jobs.append(Job("data " + name, [(name, key)], copy_file, (src, os.path.join(out, name))))
+
+    icon_key = digest("icon-1", "file:" + ICON_SOURCE)
+    for size in ICON_SIZES:
+        rel = os.path.join("Icons", "hicolor", "%dx%d" % (size, size), "apps", ICON_NAME + ".png")
+        if pending(rel, icon_key):
+            jobs.append(Job("icon %d" % size, [(rel, icon_key)], build_icon, (size, os.path.join(out, rel))))
+    rel = os.path.join("Icons", "hicolor", "scalable", "apps", ICON_NAME + ".svg")
+    if pending(rel, icon_key):
+        jobs.append(Job("icon svg", [(rel, icon_key)], copy_file, (ICON_SOURCE, os.path.join(out, rel))))
 
     rig = art.load_rig()
     pictures.lint_svg(art.GUSTO_SVG)

@@ -133,7 +133,9 @@ std::optional<std::vector<RocketModel>> RocketDataManager::ParseRocketModels(con
   std::vector<RocketModel> models;
   bool sound = true;
   for (size_t i = 0; i < root.size(); ++i) {
-    std::optional<RocketModel> model = ReadModel(root[i], "/" + std::to_string(i));
+    std::string path = "/";  // not `"/" + std::to_string(i)`: GCC 12 at -O3 warns falsely (-Wrestrict)
+    path += std::to_string(i);
+    std::optional<RocketModel> model = ReadModel(root[i], path);
     if (model) {
       models.push_back(std::move(*model));
     } else {

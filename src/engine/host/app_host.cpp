@@ -27,17 +27,6 @@
 
 namespace engine {
 
-std::string DefaultResourcesDir(const std::string& compiledDefault) {
-  if (const char* env = std::getenv("GAME_RESOURCES_DIR"); env && *env) return env;
-  // Next to the executable first, so a copied build keeps working.
-  if (char* base = SDL_GetBasePath()) {
-    std::string beside = std::string(base) + "resources";
-    SDL_free(base);
-    if (std::filesystem::is_directory(beside)) return beside;
-  }
-  return compiledDefault;
-}
-
 AppHost::AppHost(HostOptions options) : _options(std::move(options)) {}
 
 AppHost::~AppHost() { ShutdownSdl(); }
@@ -72,6 +61,8 @@ int AppHost::Run(const std::function<bool(Scene&, const HostOptions&)>& build) {
   if (!InitSdl()) return 1;
   if (_options.seed) Random::Seed(*_options.seed);
   Trace::SetEnabled(_options.trace);
+  // Which content a run uses is the first question when an installed or copied game misbehaves.
+  Trace::Line("resources " + _options.resourcesDir);
 
   std::unique_ptr<RenderDevice> device;
   if (_options.headless) {
@@ -83,6 +74,15 @@ int AppHost::Run(const std::function<bool(Scene&, const HostOptions&)>& build) {
     w.height = _options.height;
     w.fullscreen = _options.fullscreen;
     device = RenderDevice::CreateWindowed(w);
+    if (device && !_options.iconPath.empty()) {
+      // The title bar's and the task switcher's picture; without it the system shows a generic one.
+      if (SDL_Surface* icon = IMG_Load(_options.iconPath.c_str())) {
+        SDL_SetWindowIcon(device->Window(), icon);
+        SDL_FreeSurface(icon);
+      } else {
+        LogWarning(std::string("AppHost: no window icon: ") + IMG_GetError());
+      }
+    }
   }
   if (!device) return 1;
   device->SetResourcesRoot(_options.resourcesDir);

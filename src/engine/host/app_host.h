@@ -33,7 +33,4 @@ class AppHost {
   std::function<void(Scene&)> _afterFrame;
 };
 
-// The resources folder to use when no option names one.
-std::string DefaultResourcesDir(const std::string& compiledDefault);
-
 }  // namespace engine

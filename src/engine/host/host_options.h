@@ -30,11 +30,13 @@ struct HostOptions {
   std::string resourcesDir;
   std::string scene = "game";  // the scenes folder also holds "demo", the engine demo
   std::string title = "Game";  // window title; set by the game
+  std::string iconPath;         // window icon (a PNG); set by the game
   std::string dataDir;  // where stored progress lives (default: the user's data folder)
   bool help = false;
+  bool version = false;
 };
 
-// Parses argv[1..]; on failure returns nothing and sets error to a line naming the bad option.
+// Parses argv[1..] (long options take a value as the next argument or after '='); on failure returns nothing and sets error to a line naming the bad option.
 std::optional<HostOptions> ParseHostOptions(const std::vector<std::string>& args, std::string* error);
 const char* HostUsage();
 

@@ -31,7 +31,12 @@ LoaderState& State() {
   return state;
 }
 
-std::string Token(std::string_view key) { return "/" + JsonPointerToken(key); }
+std::string Token(std::string_view key) {
+  // Appending, not `"/" + token`: GCC 12 at -O3 warns falsely (-Wrestrict) of the latter.
+  std::string token = "/";
+  token += JsonPointerToken(key);
+  return token;
+}
 
 void LogAll(const std::vector<std::string>& errors) {
   for (const auto& e : errors) LogError("SceneLoader: " + e);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/host/host_options.h"
 
 using engine::ParseHostOptions;
@@ -47,4 +49,79 @@ TEST(HostOptions, RejectsBadInputNamingTheOption) {
     EXPECT_FALSE(ParseHostOptions(c.args, &err)) << c.mentions;
     EXPECT_NE(err.find(c.mentions), std::string::npos) << err;
   }
+}
+
+TEST(HostOptions, TakesAValueAfterEqualsOrAsTheNextArgument) {
+  struct Case {
+    std::vector<std::string> args;
+    std::function<bool(const engine::HostOptions&)> holds;
+    const char* what;
+  };
+  const std::vector<Case> cases = {
+      {{"--size=1920x1080"}, [](auto& o) { return o.width == 1920 && o.height == 1080; }, "size after ="},
+      {{"--size", "1024x768"}, [](auto& o) { return o.width == 1024 && o.height == 768; }, "size apart"},
+      {{"--seed=42"}, [](auto& o) { return o.seed && *o.seed == 42u; }, "seed after ="},
+      // Only the first '=' splits: the rest belongs to the value.
+      {{"--screenshot=2.5:a=b.png"}, [](auto& o) { return o.screenshots.size() == 1 && o.screenshots[0].path == "a=b.png"; },
+       "screenshot with = in the file"},
+      {{"--data=d", "--resources", "r"}, [](auto& o) { return o.dataDir == "d" && o.resourcesDir == "r"; }, "mixed"},
+      // A value that looks like an option is still the value.
+      {{"--script", "--trace"}, [](auto& o) { return o.scriptPath == "--trace" && !o.trace; }, "value like an option"},
+      {{"-h"}, [](auto& o) { return o.help && !o.version; }, "-h"},
+      {{"-V"}, [](auto& o) { return o.version && !o.help; }, "-V"},
+      {{"--version"}, [](auto& o) { return o.version; }, "--version"},
+      {{"--head"}, [](auto& o) { return o.headless; }, "a prefix of one option"},
+      {{}, [](auto& o) { return !o.headless && o.width == 1280 && o.scene == "game"; }, "no arguments"},
+  };
+  for (const auto& c : cases) {
+    std::string err;
+    auto o = ParseHostOptions(c.args, &err);
+    ASSERT_TRUE(o) << c.what << ": " << err;
+    EXPECT_TRUE(c.holds(*o)) << c.what;
+  }
+}
+
+TEST(HostOptions, SaysWhatIsWrongWithAnOptionItCannotTake) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* says;
+  };
+  const std::vector<Case> cases = {
+      {{"--size"}, "--size needs a value: WxH"},
+      {{"--trace", "--data"}, "--data needs a value: DIR"},
+      {{"--frames="}, "--frames"},
+      {{"--script="}, "--script needs a file"},
+      {{"--headless=yes"}, "--headless takes no value"},
+      {{"-x"}, "unknown option '-x'"},
+      {{"--bogus=3"}, "unknown option '--bogus'"},
+      {{"--s"}, "unknown option '--s'"},  // --size, --seconds, --script, ...
+      {{"--trace", "stray"}, "unexpected argument 'stray'"},
+  };
+  for (const auto& c : cases) {
+    std::string err;
+    EXPECT_FALSE(ParseHostOptions(c.args, &err)) << c.says;
+    EXPECT_NE(err.find(c.says), std::string::npos) << "got: " << err;
+  }
+}
+
+TEST(HostOptions, EachParseStartsAfresh) {
+  // The parser keeps its place between calls; a second parse must not carry on from the first.
+  std::string err;
+  ASSERT_TRUE(ParseHostOptions({"--trace", "--seed", "3"}, &err)) << err;
+  auto second = ParseHostOptions({"--debug"}, &err);
+  ASSERT_TRUE(second) << err;
+  EXPECT_TRUE(second->debug);
+  EXPECT_FALSE(second->trace);
+  EXPECT_FALSE(ParseHostOptions({"--bogus"}, &err));
+  auto third = ParseHostOptions({"--headless"}, &err);
+  ASSERT_TRUE(third) << err;
+  EXPECT_TRUE(third->headless);
+}
+
+TEST(HostOptions, TheHelpListsEveryOption) {
+  const std::string usage = engine::HostUsage();
+  for (const char* name : {"--fullscreen", "--size WxH", "--headless", "--frames N", "--seconds S", "--script FILE",
+                           "--screenshot T:FILE", "--quit-after-script S", "--shots DIR", "--trace", "--debug",
+                           "--seed N", "--resources DIR", "--data DIR", "--scene NAME", "--version", "--help"})
+    EXPECT_NE(usage.find(name), std::string::npos) << name;
 }

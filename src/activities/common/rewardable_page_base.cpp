@@ -245,9 +245,16 @@ void RewardablePageBase::OnUpdate() {
   if (gui->Button(rect, WinButtonLabel, 0.06f * h)) PressWinButton();
 }
 
+// Appended piece by piece: GCC 12 misreads a chain of + on a string temporary as out of bounds.
+void RewardablePageBase::LogNoProgressBar() const {
+  std::string message(NoProgressBarMessage);
+  message.append(" (").append(Owner()->Name()).append(")");
+  engine::Log(message);
+}
+
 void RewardablePageBase::UpdateProgressBar() {
   if (!CanShowProgressBar()) {
-    engine::Log(std::string(NoProgressBarMessage) + " (" + Owner()->Name() + ")");
+    LogNoProgressBar();
     return;
   }
   StartRoutine(UpdateWithDelay(nullptr, false, TimeSpan::Zero()));
@@ -255,7 +262,7 @@ void RewardablePageBase::UpdateProgressBar() {
 
 void RewardablePageBase::AnimateUpdateProgressBar(std::function<void()> callback, TimeSpan delay) {
   if (!CanShowProgressBar()) {
-    engine::Log(std::string(NoProgressBarMessage) + " (" + Owner()->Name() + ")");
+    LogNoProgressBar();
     if (callback) callback();
     return;
   }

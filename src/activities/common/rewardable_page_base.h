@@ -116,6 +116,7 @@ class RewardablePageBase : public PageBase, public IModule, public IRewardablePa
   bool CycleFinished() const;
   bool CanShowProgressBar();
   void UpdateProgressBar();
+  void LogNoProgressBar() const;
   void GiveRewardPiece();
   static void RemovePagesToMain();
   // Navigates to the workshop and trims the stack; false when the navigation was refused.

@@ -13,8 +13,10 @@ using nlohmann::json;
 constexpr const char* kBaseImageName = "base";
 
 void LogFault(const std::string& pointer, const std::string& what) {
-  engine::LogError(std::string("RocketDataManager: ") + RocketDataManager::RocketDataFilename + ": " + pointer + ": " +
-                   what);
+  // Appended piece by piece: GCC 12 misreads a chain of + on a string temporary as out of bounds.
+  std::string message("RocketDataManager: ");
+  message.append(RocketDataManager::RocketDataFilename).append(": ").append(pointer).append(": ").append(what);
+  engine::LogError(message);
 }
 
 std::string Expected(const char* what, const json& got) { return std::string("expected ") + what + ", got " + engine::JsonKindName(got); }
@@ -81,7 +83,9 @@ RocketDataManager::RocketDataManager(std::optional<TaskList> tasksList, RocketSe
   if (std::optional<std::string> text = textLoader(RocketDataFilename)) {
     models = ParseRocketModels(*text);
   } else {
-    engine::LogError(std::string("RocketDataManager: the data file \"") + RocketDataFilename + "\" cannot be read");
+    std::string message("RocketDataManager: the data file \"");
+    message.append(RocketDataFilename).append("\" cannot be read");
+    engine::LogError(message);
   }
   if (!models || !roundsSound) {
     engine::LogError("RocketDataManager: the rocket activity cannot start");

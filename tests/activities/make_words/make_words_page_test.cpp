@@ -26,10 +26,13 @@
 #include "engine/audio/audio_system.h"
 #include "engine/host/app_host.h"
 #include "engine/host/host_options.h"
+#include "engine/input/input.h"
+#include "engine/input/input_script.h"
 #include "engine/log.h"
 #include "engine/render/camera.h"
 #include "engine/scene.h"
 #include "engine/scene_object.h"
+#include "engine/screen.h"
 #include "engine/ui/ui_event_camera.h"
 #include "media/sound_name.h"
 #include "game_root.h"
@@ -641,6 +644,81 @@ TEST_P(MakeWordsDrag, AScriptedDragTurnsTheHiddenCubeAtEitherShape) {
   EXPECT_EQ(secondAngle, 0.0f) << "a shown letter does not turn";
   EXPECT_FALSE(watch.Sounds(SoundName::SharedSoundsPrefix + secondLetter, *dragged + 0.5).empty())
       << "the tap on the second cube says its letter";
+}
+
+// A finger that goes straight up on the hidden cube (then straight down) tilts it without turning
+// it; let go, the cube stands level on its question face again, as after any turn, and not
+// leaning back with its bottom showing.
+TEST_F(MakeWordsPageTest, AStraightUpOrDownDragLeavesTheCubeLevelOnItsFace) {
+  const fs::path script = _data.parent_path() / (_data.filename().string() + ".txt");
+  {
+    std::ofstream out(script);
+    out << "0 wait @Main_Menu_Page/Play_Button\n"
+           "+4.5 tap @Main_Menu_Page/Play_Button\n"
+           "+0 wait @Select_Toy_Page/Card_2 40\n"
+           "+1 tap @Select_Toy_Page/Card_2\n"
+           "+0 wait @Select_Toy_Page/Play\n"
+           "+0.5 tap @Select_Toy_Page/Play\n"
+           "+0 wait @Game_Menu_Page/Cubes\n"
+           "+3 tap @Game_Menu_Page/Cubes\n"
+           "+0 wait @Make_Words_Page/Cube0\n";
+  }
+  struct Seen {
+    float tiltHeld = 0.0f;   // the largest tilt while the finger was on the cube
+    float tiltAfter = -1.0f;
+    std::string face;
+  };
+  std::vector<Seen> seen;
+  const float directions[] = {-1.0f, 1.0f};  // up, then down (top-left pixels)
+  int next = 0;
+  std::optional<double> releasedAt;
+  std::string questionFace;
+  ASSERT_EQ(Run(
+                60.0,
+                [&](engine::Scene& scene, MakeWordsPage& page, double sinceAlive) {
+                  if (sinceAlive < 1.0 || !page.Owner()->ActiveInHierarchy() || page.Cubes()->Cubes().empty()) return;
+                  engine::Input* input = scene.GetSystem<engine::Input>();
+                  Cube3D* cube = page.Cubes()->Cubes()[0].Get();
+                  if (questionFace.empty()) questionFace = cube->VisibleFaceString();
+                  const double now = scene.Time().unscaledTime;
+                  if (!seen.empty() && input->ScriptPlaying()) {
+                    const float x = cube->AngleX();
+                    seen.back().tiltHeld = std::max(seen.back().tiltHeld, std::min(x, 360.0f - x));
+                  }
+                  if (!seen.empty() && !input->ScriptPlaying() && !releasedAt) releasedAt = now;
+                  if (releasedAt && now - *releasedAt > 0.6 && seen.back().tiltAfter < 0.0f) {
+                    seen.back().tiltAfter = cube->AngleX();
+                    seen.back().face = cube->VisibleFaceString();
+                  }
+                  const bool idle = seen.empty() || seen.back().tiltAfter >= 0.0f;
+                  if (!idle || next >= 2 || input->ScriptPlaying() || cube->IsTurning() || cube->IsHinting()) return;
+                  const auto centre = engine::ScriptPoint::Object("Make Words Page/Cube0").ToScreen(&scene);
+                  if (!centre) return;
+                  const float h = static_cast<float>(engine::Screen::Height());
+                  const glm::vec2 from(centre->x, h - centre->y);
+                  const float reach = h * 0.2f * directions[next++];
+                  engine::InputScript s;
+                  const uint64_t f = scene.Time().frameCount + 1;
+                  s.Press(engine::ScriptTime::Frame(f), engine::ScriptPoint::Pixels(from.x, from.y), -1);
+                  for (int i = 1; i <= 12; ++i)
+                    s.Move(engine::ScriptTime::Frame(f + i),
+                           engine::ScriptPoint::Pixels(from.x, from.y + reach * static_cast<float>(i) / 12.0f), -1);
+                  s.Release(engine::ScriptTime::Frame(f + 13), -1);
+                  input->PlayScript(s);
+                  seen.push_back({});
+                  releasedAt.reset();
+                },
+                std::nullopt, "640x360", script.string()),
+            0);
+  std::error_code ignored;
+  fs::remove(script, ignored);
+  ASSERT_EQ(seen.size(), 2u) << "the drags never ran";
+  for (size_t i = 0; i < seen.size(); ++i) {
+    SCOPED_TRACE(i == 0 ? "up" : "down");
+    EXPECT_GT(seen[i].tiltHeld, 5.0f) << "the finger never tilted the cube";
+    EXPECT_EQ(seen[i].tiltAfter, 0.0f) << "the cube was left leaning";
+    EXPECT_EQ(seen[i].face, questionFace);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Words, MakeWordsDrag,

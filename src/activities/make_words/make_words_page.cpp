@@ -209,6 +209,7 @@ void MakeWordsPage::OnNavigatedFrom() {
   }
   SetCubeCamera(false);
   _judging = false;
+  _wordsAsked += 1;  // a word still to come belongs to this visit
 }
 
 engine::Routine MakeWordsPage::Introduction() {
@@ -225,8 +226,7 @@ engine::Routine MakeWordsPage::Introduction() {
                              true);
     co_await engine::Until([this, said] { return _introductionsSaid != said; });
   }
-  BlockAllTouches(false);
-  SayCurrentWord(WordAfterIntroductionSeconds);
+  AskCurrentWord(WordAfterIntroductionSeconds);
 }
 
 // ---- tasks
@@ -243,7 +243,7 @@ void MakeWordsPage::ShowTask(bool firstTime) {
   canvas->SetTexture(PicturesFolder + _currentTask->Word, firstTime);
   if (!firstTime) {
     canvas->StartFlipping();
-    SayCurrentWord(WordAfterFlipSeconds);
+    AskCurrentWord(WordAfterFlipSeconds);
   }
   if (engine::RenderDevice* device = engine::RenderDevice::Main()) device->Textures().UnloadUnused();
   _cubesManager->SetTask(*_currentTask);
@@ -255,6 +255,24 @@ void MakeWordsPage::SayCurrentWord(double delaySeconds) {
   if (!_currentTask) return;
   if (MediaPlayer* media = MakeWordsServices::Media)
     media->DeferredSoundPlay(SoundName::SharedWordsPrefix + _currentTask->Word, Milliseconds(delaySeconds), true);
+}
+
+// Touches stay off until the sheet's word has been said: a tap on submit meanwhile (always wrong
+// on a fresh sheet) would cut the word and answer a question the child never heard.
+void MakeWordsPage::AskCurrentWord(double delaySeconds) {
+  MediaPlayer* media = MakeWordsServices::Media;
+  if (!_currentTask || !media) {
+    BlockAllTouches(false);
+    return;
+  }
+  BlockAllTouches(true);
+  const int asked = ++_wordsAsked;
+  engine::Handle<MakeWordsPage> self(this);
+  media->DeferredSoundPlay(SoundName::SharedWordsPrefix + _currentTask->Word, Milliseconds(delaySeconds),
+                           [self, asked] {
+                             if (self && self->_wordsAsked == asked) self->BlockAllTouches(false);
+                           },
+                           true);
 }
 
 void MakeWordsPage::OnTapTaskImage() { SayCurrentWord(0.0); }

@@ -121,6 +121,7 @@ class MakeWordsPage : public RewardablePageBase {
   void GoBackToMenu(const std::string& why);
   void ShowTask(bool firstTime);
   void SayCurrentWord(double delaySeconds);
+  void AskCurrentWord(double delaySeconds);
   void BlockAllTouches(bool value);
   void SetCubeCamera(bool enabled);
   void StartCubeHint(double firstIntervalSeconds);
@@ -156,5 +157,6 @@ class MakeWordsPage : public RewardablePageBase {
   bool _touchesBlocked = false;
   int _finales = 0;
   int _introductionsSaid = 0;
+  int _wordsAsked = 0;
   glm::ivec2 _laidOutFor{0, 0};
 };

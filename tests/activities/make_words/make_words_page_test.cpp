@@ -34,6 +34,7 @@
 #include "engine/scene_object.h"
 #include "engine/screen.h"
 #include "engine/ui/ui_event_camera.h"
+#include "media/media_player.h"
 #include "media/sound_name.h"
 #include "game_root.h"
 #include "rewards/common/rewards_data_manager.h"
@@ -719,6 +720,47 @@ TEST_F(MakeWordsPageTest, AStraightUpOrDownDragLeavesTheCubeLevelOnItsFace) {
     EXPECT_EQ(seen[i].tiltAfter, 0.0f) << "the cube was left leaning";
     EXPECT_EQ(seen[i].face, questionFace);
   }
+}
+
+// A child taps submit again and again while the solved sheet flips to the next picture: the new
+// word is said in full before a tap is judged, and the taps after it only then get Gusto's "I am
+// looking for" (the fresh cube still shows its question face).
+TEST_F(MakeWordsPageTest, TapsOnSubmitDuringTheFlipWaitForTheNewWord) {
+  WordPlayer player;
+  std::string secondWord;
+  std::optional<double> flipAt;
+  double wordLength = 0.0;
+  bool tapping = false;
+  ASSERT_EQ(Run(40.0, [&](engine::Scene& scene, MakeWordsPage& page, double t) {
+    if (t < 0) return;
+    if (!flipAt && !watch.flips.empty()) flipAt = watch.flips.front();
+    if (!flipAt) {
+      player.Step(page);
+      return;
+    }
+    if (secondWord.empty() && page.CurrentTask()) {
+      secondWord = page.CurrentTask()->Word;
+      if (MediaPlayer* media = MakeWordsServices::Media)
+        wordLength = media->GetSoundDuration(SoundName::SharedWordsPrefix + secondWord).TotalSeconds();
+    }
+    if (tapping) return;
+    tapping = true;
+    // A tap every sixth of a second, from the first frame of the flip on, for three seconds.
+    engine::InputScript s;
+    const uint64_t f = scene.Time().frameCount + 1;
+    for (int i = 0; i < 18; ++i) s.Tap(engine::ScriptTime::Frame(f + 10 * static_cast<uint64_t>(i)),
+                                       engine::ScriptPoint::Object("Make Words Page/Submit"), -1);
+    scene.GetSystem<engine::Input>()->PlayScript(s);
+  }),
+            0);
+  ASSERT_TRUE(flipAt) << "the first word was never solved";
+  ASSERT_FALSE(secondWord.empty());
+  const auto said = watch.Sounds(SoundName::SharedWordsPrefix + secondWord, *flipAt);
+  ASSERT_FALSE(said.empty()) << "the new word was never said";
+  const auto looking = watch.Sounds(SoundName::MakeWordsLookingForLetter, *flipAt);
+  ASSERT_FALSE(looking.empty()) << "no tap was judged at all";
+  EXPECT_GT(wordLength, 0.3);
+  EXPECT_GE(looking.front().t, said.front().t + wordLength - 0.05) << "a tap cut the new word short";
 }
 
 INSTANTIATE_TEST_SUITE_P(Words, MakeWordsDrag,

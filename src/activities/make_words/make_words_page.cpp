@@ -210,6 +210,8 @@ void MakeWordsPage::OnNavigatedFrom() {
   SetCubeCamera(false);
   _judging = false;
   _wordsAsked += 1;  // a word still to come belongs to this visit
+  _missingSaidFor.clear();
+  _missingLines += 1;
 }
 
 engine::Routine MakeWordsPage::Introduction() {
@@ -353,8 +355,23 @@ void MakeWordsPage::OnCubeRotated() {
 
 // ---- answers
 
+engine::Routine MakeWordsPage::ForgetMissingAfter(double seconds, int line) {
+  co_await engine::WaitSeconds(seconds);
+  if (_missingLines == line) _missingSaidFor.clear();
+}
+
+std::string MakeWordsPage::ShownFaces() const {
+  std::string faces;
+  if (_cubesManager)
+    for (const auto& cube : _cubesManager->Cubes()) faces += (cube ? cube->VisibleFaceString() : std::string()) + "|";
+  return faces;
+}
+
 void MakeWordsPage::OnTapSubmitAnswer() {
   if (!_ready || _judging || !_cubesManager) return;
+  // The same wrong answer again while Gusto still says what he looks for: he is not cut off to
+  // start again; a cube turned since is judged at once.
+  if (!_missingSaidFor.empty() && _missingSaidFor == ShownFaces()) return;
   StopOkHint();
   // Blocking lets go of a held cube, which then snaps to its face.
   BlockAllTouches(true);
@@ -420,10 +437,15 @@ void MakeWordsPage::OnWrong() {
   MediaPlayer* media = MakeWordsServices::Media;
   if (media) media->StopAllSounds();
   Cube3D* wrong = _cubesManager->GetLeftmostUnansweredCube();
-  if (wrong && media)
-    media->PlaySoundsLine(TimeSpan::FromSeconds(WrongAnswerVoiceDelaySeconds), TimeSpan::Zero(),
-                          {SoundName::MakeWordsLookingForLetter,
-                           SoundName::SharedSoundsPrefix + _cubesManager->GetCorrectAnswerForCube(*wrong)});
+  if (wrong && media) {
+    const std::vector<std::string> line{SoundName::MakeWordsLookingForLetter,
+                                        SoundName::SharedSoundsPrefix + _cubesManager->GetCorrectAnswerForCube(*wrong)};
+    media->PlaySoundsLine(TimeSpan::FromSeconds(WrongAnswerVoiceDelaySeconds), TimeSpan::Zero(), line);
+    double seconds = WrongAnswerVoiceDelaySeconds;
+    for (const std::string& voice : line) seconds += media->GetSoundDuration(voice).TotalSeconds();
+    _missingSaidFor = ShownFaces();
+    StartRoutine(ForgetMissingAfter(seconds, ++_missingLines));
+  }
   DestroyWrongAnswerTimer();
   auto* timer = Owner()->AddComponent<DispatcherTimer>();
   timer->Interval = TimeSpan::FromSeconds(WrongAnswerTimerSeconds);

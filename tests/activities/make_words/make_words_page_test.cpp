@@ -763,6 +763,57 @@ TEST_F(MakeWordsPageTest, TapsOnSubmitDuringTheFlipWaitForTheNewWord) {
   EXPECT_GE(looking.front().t, said.front().t + wordLength - 0.05) << "a tap cut the new word short";
 }
 
+// Fast taps on submit with the same wrong answer: Gusto says what he looks for once, through to
+// the letter, not cut off and started again at each tap; once he has finished, a tap is judged
+// again.
+TEST_F(MakeWordsPageTest, RepeatedTapsOnAWrongAnswerLetGustoFinish) {
+  enum class Step { Wait, Burst, AfterLine, Done } step = Step::Wait;
+  double burstAt = -1.0, lateTapAt = -1.0, lineSeconds = 0.0;
+  ASSERT_EQ(Run(30.0, [&](engine::Scene& scene, MakeWordsPage& page, double t) {
+    engine::Input* input = scene.GetSystem<engine::Input>();
+    const uint64_t f = scene.Time().frameCount + 1;
+    const auto submit = engine::ScriptPoint::Object("Make Words Page/Submit");
+    switch (step) {
+      case Step::Wait: {
+        if (t < 1.0 || page.TouchesBlocked() || input->ScriptPlaying()) return;
+        MediaPlayer* media = MakeWordsServices::Media;
+        const std::string letter(1, page.Cubes()->MakeWordCubes()[0].Answer);
+        lineSeconds = MakeWordsPage::WrongAnswerVoiceDelaySeconds +
+                      media->GetSoundDuration(SoundName::MakeWordsLookingForLetter).TotalSeconds() +
+                      media->GetSoundDuration(SoundName::SharedSoundsPrefix + letter).TotalSeconds();
+        engine::InputScript s;
+        for (int i = 0; i < 6; ++i) s.Tap(engine::ScriptTime::Frame(f + 15 * static_cast<uint64_t>(i)), submit, -1);
+        input->PlayScript(s);
+        burstAt = scene.Time().unscaledTime;
+        step = Step::Burst;
+        return;
+      }
+      case Step::Burst:
+        if (scene.Time().unscaledTime < burstAt + lineSeconds + 0.3 || input->ScriptPlaying()) return;
+        {
+          engine::InputScript s;
+          s.Tap(engine::ScriptTime::Frame(f), submit, -1);
+          input->PlayScript(s);
+        }
+        lateTapAt = scene.Time().unscaledTime;
+        step = Step::AfterLine;
+        return;
+      case Step::AfterLine:
+      case Step::Done:
+        return;
+    }
+  }),
+            0);
+  ASSERT_GT(burstAt, 0.0) << "touches never came back";
+  ASSERT_GT(lateTapAt, 0.0);
+  EXPECT_GT(lineSeconds, 1.0);
+  const auto looking = watch.Sounds(SoundName::MakeWordsLookingForLetter, burstAt);
+  ASSERT_FALSE(looking.empty()) << "the wrong answer was not told";
+  const auto duringLine = std::count_if(looking.begin(), looking.end(), [&](const Happening& h) { return h.t < lateTapAt; });
+  EXPECT_EQ(duringLine, 1) << "Gusto was cut off and started again";
+  EXPECT_EQ(looking.size(), 2u) << "a tap after Gusto finished was not judged";
+}
+
 INSTANTIATE_TEST_SUITE_P(Words, MakeWordsDrag,
                          ::testing::Values(ShapeCase{"Wide", "640x360"}, ShapeCase{"Square", "640x480"}),
                          [](const ::testing::TestParamInfo<ShapeCase>& param) { return std::string(param.param.name); });

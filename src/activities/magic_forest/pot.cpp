@@ -207,6 +207,7 @@ void Pot::AnimateMovingToPoint(TimeSpan duration, TimeSpan timeOffset, glm::vec2
 }
 
 void Pot::ReturnToInitPositionImmediately(std::function<void()> onComplete) {
+  StopSlidingHome();
   EnsureInitialPosition();
   Owner()->SetLocalPosition(glm::vec3(InitialPosition, 0.0f));
   BringDepthNormal();
@@ -217,12 +218,38 @@ void Pot::OnPress(bool pressed) {
   if (!TouchesEnabled()) return;
   if (_currentState == PotStates::ReadyToPouring) {
     if (pressed) {
-      if (!DraggingObject()) BringDepthDrag();
+      if (!DraggingObject()) {
+        // Caught on its way home: the finger takes it from where it is.
+        StopSlidingHome();
+        BringDepthDrag();
+      }
     } else if (ReleaseDrag()) {
-      BringDepthNormal();
+      SlideHome();
     }
   }
   DraggableClass::OnPress(pressed);
+}
+
+void Pot::SlideHome() {
+  StopSlidingHome();
+  EnsureInitialPosition();
+  // Above the rocks all the way; the normal depth once home.
+  auto move = Vector3Animation::MoveLocalPosition(Owner(), glm::vec3(InitialPosition, 0.0f), TimeSpan::FromSeconds(SlideHomeSeconds));
+  auto* board = Owner()->AddComponent<Storyboard>();
+  board->Children.push_back(move);
+  engine::Handle<Pot> self(this);
+  board->Completed += [self](engine::Component*) {
+    if (!self) return;
+    self->_slideHome.Reset();
+    self->BringDepthNormal();
+  };
+  _slideHome = board;
+  board->Begin();
+}
+
+void Pot::StopSlidingHome() {
+  if (Storyboard* board = _slideHome.Get()) board->GetScene()->Destroy(board);
+  _slideHome.Reset();
 }
 
 void Pot::OnDrag(glm::vec2 delta) {
@@ -309,6 +336,7 @@ void Pot::CancelAllAnimations() {
   for (DispatcherTimer* timer : Owner()->GetComponents<DispatcherTimer>()) scene->Destroy(timer);
   for (Storyboard* board : Owner()->GetComponents<Storyboard>()) scene->Destroy(board);
   _hintHandDt.Reset();
+  _slideHome.Reset();
 }
 
 void Pot::BringDepthDrag() { SceneObjectExtendedMethod::BringDepthToLevel(Owner(), DragDepth, true); }

@@ -38,6 +38,9 @@ class Pot : public DraggableClass<Pot> {
   static constexpr double PouringSoundDelaySeconds = 0.5;
   static constexpr double HandMovingSeconds = 4.0;
   static constexpr float HandCarry = 0.6f;
+  // A pot let go away from the cauldron slides home: left anywhere it could end up behind a rock,
+  // out of the child's reach, with the round waiting for it.
+  static constexpr double SlideHomeSeconds = 0.5;
 
   const char* TypeName() const override { return "Pot"; }
 
@@ -77,6 +80,7 @@ class Pot : public DraggableClass<Pot> {
   void AnimateHideLabel();
   void AnimateMovingToPoint(TimeSpan duration, TimeSpan timeOffset, glm::vec2 point, std::function<void()> onComplete);
   void ReturnToInitPositionImmediately(std::function<void()> onComplete = {});
+  bool IsSlidingHome() const { return _slideHome.Get() != nullptr; }
   // Follows the finger (the page calls it while the pot is dragged).
   void CallDrag(glm::vec2 delta);
   void StartBubble();
@@ -107,6 +111,8 @@ class Pot : public DraggableClass<Pot> {
   void LayoutLabels();
   void SetTouchBox(bool on);
   void SetParam(const char* name, bool value);
+  void SlideHome();
+  void StopSlidingHome();
 
   std::string _word;
   bool _hasInitialPosition = false;
@@ -117,4 +123,5 @@ class Pot : public DraggableClass<Pot> {
   int _usualDepth = 0;
   engine::Handle<DragHandHint> _handHint;
   engine::Handle<DispatcherTimer> _hintHandDt;
+  engine::Handle<Storyboard> _slideHome;
 };

@@ -153,7 +153,9 @@ std::string Cube3D::VisibleFaceString() const {
 // ---- turning
 
 void Cube3D::RotateToNearestFace() {
-  const std::string face = NearestFace(AngleY());
+  std::string face = NearestFace(AngleY());
+  // Still on the front but tilted (a drag straight up or down): it levels out like any turn.
+  if (face.empty() && AngleX() != 0.0f) face = FrontFace;
   if (!face.empty()) RotateToFace(face);
 }
 
@@ -260,8 +262,9 @@ void Cube3D::SettleAnimations() {
   _held = false;
   CancelTweenScaleAnimation();
   // Let go between faces (the page left mid-drag): rest on the nearest one.
-  const std::string face = NearestFace(AngleY());
-  if (RotationEnabled && !face.empty() && FaceAngle(face) != static_cast<int>(AngleY())) {
+  std::string face = NearestFace(AngleY());
+  if (face.empty() && AngleX() != 0.0f) face = FrontFace;
+  if (RotationEnabled && !face.empty() && (FaceAngle(face) != static_cast<int>(AngleY()) || AngleX() != 0.0f)) {
     _angleX = 0.0f;
     _angleY = static_cast<float>(FaceAngle(face));
     ApplyRotation();

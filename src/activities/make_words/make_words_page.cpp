@@ -209,6 +209,9 @@ void MakeWordsPage::OnNavigatedFrom() {
   }
   SetCubeCamera(false);
   _judging = false;
+  _wordsAsked += 1;  // a word still to come belongs to this visit
+  _missingSaidFor.clear();
+  _missingLines += 1;
 }
 
 engine::Routine MakeWordsPage::Introduction() {
@@ -225,8 +228,7 @@ engine::Routine MakeWordsPage::Introduction() {
                              true);
     co_await engine::Until([this, said] { return _introductionsSaid != said; });
   }
-  BlockAllTouches(false);
-  SayCurrentWord(WordAfterIntroductionSeconds);
+  AskCurrentWord(WordAfterIntroductionSeconds);
 }
 
 // ---- tasks
@@ -243,7 +245,7 @@ void MakeWordsPage::ShowTask(bool firstTime) {
   canvas->SetTexture(PicturesFolder + _currentTask->Word, firstTime);
   if (!firstTime) {
     canvas->StartFlipping();
-    SayCurrentWord(WordAfterFlipSeconds);
+    AskCurrentWord(WordAfterFlipSeconds);
   }
   if (engine::RenderDevice* device = engine::RenderDevice::Main()) device->Textures().UnloadUnused();
   _cubesManager->SetTask(*_currentTask);
@@ -255,6 +257,24 @@ void MakeWordsPage::SayCurrentWord(double delaySeconds) {
   if (!_currentTask) return;
   if (MediaPlayer* media = MakeWordsServices::Media)
     media->DeferredSoundPlay(SoundName::SharedWordsPrefix + _currentTask->Word, Milliseconds(delaySeconds), true);
+}
+
+// Touches stay off until the sheet's word has been said: a tap on submit meanwhile (always wrong
+// on a fresh sheet) would cut the word and answer a question the child never heard.
+void MakeWordsPage::AskCurrentWord(double delaySeconds) {
+  MediaPlayer* media = MakeWordsServices::Media;
+  if (!_currentTask || !media) {
+    BlockAllTouches(false);
+    return;
+  }
+  BlockAllTouches(true);
+  const int asked = ++_wordsAsked;
+  engine::Handle<MakeWordsPage> self(this);
+  media->DeferredSoundPlay(SoundName::SharedWordsPrefix + _currentTask->Word, Milliseconds(delaySeconds),
+                           [self, asked] {
+                             if (self && self->_wordsAsked == asked) self->BlockAllTouches(false);
+                           },
+                           true);
 }
 
 void MakeWordsPage::OnTapTaskImage() { SayCurrentWord(0.0); }
@@ -335,8 +355,23 @@ void MakeWordsPage::OnCubeRotated() {
 
 // ---- answers
 
+engine::Routine MakeWordsPage::ForgetMissingAfter(double seconds, int line) {
+  co_await engine::WaitSeconds(seconds);
+  if (_missingLines == line) _missingSaidFor.clear();
+}
+
+std::string MakeWordsPage::ShownFaces() const {
+  std::string faces;
+  if (_cubesManager)
+    for (const auto& cube : _cubesManager->Cubes()) faces += (cube ? cube->VisibleFaceString() : std::string()) + "|";
+  return faces;
+}
+
 void MakeWordsPage::OnTapSubmitAnswer() {
   if (!_ready || _judging || !_cubesManager) return;
+  // The same wrong answer again while Gusto still says what he looks for: he is not cut off to
+  // start again; a cube turned since is judged at once.
+  if (!_missingSaidFor.empty() && _missingSaidFor == ShownFaces()) return;
   StopOkHint();
   // Blocking lets go of a held cube, which then snaps to its face.
   BlockAllTouches(true);
@@ -402,10 +437,15 @@ void MakeWordsPage::OnWrong() {
   MediaPlayer* media = MakeWordsServices::Media;
   if (media) media->StopAllSounds();
   Cube3D* wrong = _cubesManager->GetLeftmostUnansweredCube();
-  if (wrong && media)
-    media->PlaySoundsLine(TimeSpan::FromSeconds(WrongAnswerVoiceDelaySeconds), TimeSpan::Zero(),
-                          {SoundName::MakeWordsLookingForLetter,
-                           SoundName::SharedSoundsPrefix + _cubesManager->GetCorrectAnswerForCube(*wrong)});
+  if (wrong && media) {
+    const std::vector<std::string> line{SoundName::MakeWordsLookingForLetter,
+                                        SoundName::SharedSoundsPrefix + _cubesManager->GetCorrectAnswerForCube(*wrong)};
+    media->PlaySoundsLine(TimeSpan::FromSeconds(WrongAnswerVoiceDelaySeconds), TimeSpan::Zero(), line);
+    double seconds = WrongAnswerVoiceDelaySeconds;
+    for (const std::string& voice : line) seconds += media->GetSoundDuration(voice).TotalSeconds();
+    _missingSaidFor = ShownFaces();
+    StartRoutine(ForgetMissingAfter(seconds, ++_missingLines));
+  }
   DestroyWrongAnswerTimer();
   auto* timer = Owner()->AddComponent<DispatcherTimer>();
   timer->Interval = TimeSpan::FromSeconds(WrongAnswerTimerSeconds);

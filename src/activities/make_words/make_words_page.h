@@ -121,6 +121,9 @@ class MakeWordsPage : public RewardablePageBase {
   void GoBackToMenu(const std::string& why);
   void ShowTask(bool firstTime);
   void SayCurrentWord(double delaySeconds);
+  void AskCurrentWord(double delaySeconds);
+  // Each cube's face, left to right; a cube between faces shows none.
+  std::string ShownFaces() const;
   void BlockAllTouches(bool value);
   void SetCubeCamera(bool enabled);
   void StartCubeHint(double firstIntervalSeconds);
@@ -137,6 +140,7 @@ class MakeWordsPage : public RewardablePageBase {
   void DestroyWrongAnswerTimer();
   engine::Routine Introduction();
   engine::Routine JudgeWhenStill();
+  engine::Routine ForgetMissingAfter(double seconds, int line);
 
   std::unique_ptr<RepeatHint> _repeatOkHintHand;
   std::unique_ptr<RepeatHint> _repeatCubeHindHand;
@@ -156,5 +160,9 @@ class MakeWordsPage : public RewardablePageBase {
   bool _touchesBlocked = false;
   int _finales = 0;
   int _introductionsSaid = 0;
+  int _wordsAsked = 0;
+  // The faces of the wrong answer whose "looking for" line is still being said; empty when none.
+  std::string _missingSaidFor;
+  int _missingLines = 0;
   glm::ivec2 _laidOutFor{0, 0};
 };

@@ -248,6 +248,63 @@ TEST_F(ForestScene, OnlyTheFingerThatTookAPotLetsItGo) {
   EXPECT_NEAR(ScreenOf(pot->Owner()).x - a.x, 200.0f, 25.0f);
 }
 
+// A pot let go short of the cauldron goes home, wherever the finger left it: left up among the
+// rocks it would sit behind one, out of reach, and the round could not end. Caught on its way, it
+// follows the finger from where it was.
+TEST_F(ForestScene, APotLetGoAwayFromTheCauldronSlidesHome) {
+  struct Case {
+    const char* name;
+    glm::vec2 move;   // screen pixels the finger carries the pot
+    int catchAfter;   // frames after the release when the finger takes it again (0: never)
+  } cases[] = {
+      {"up among the rocks", {0.0f, 420.0f}, 0},
+      {"a short nudge", {30.0f, 10.0f}, 0},
+      {"off the left edge", {-600.0f, 0.0f}, 0},
+      {"caught halfway home", {300.0f, 300.0f}, 15},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Pot* pot = MakePot(PotType::Pink, {-300.0f, -250.0f});
+    pot->SetCurrentState(PotStates::ReadyToPouring);
+    pot->Dragged += [](Pot& dragged, glm::vec2 delta) {
+      if (dragged.ClaimDrag()) dragged.CallDrag(delta);
+    };
+    Frames(1);
+    const glm::vec2 home(pot->Owner()->LocalPosition());
+    const glm::vec2 a = ScreenOf(pot->Owner());
+    InputScript s;
+    uint64_t f = scene.Time().frameCount + 1;
+    s.Press(F(f), At(a));
+    for (int i = 1; i <= 10; ++i) s.Move(F(f + i), At(a + c.move * (static_cast<float>(i) / 10.0f)));
+    s.Release(F(f + 11));
+    Play(s);
+    EXPECT_GT(glm::length(glm::vec2(pot->Owner()->LocalPosition()) - home), 1.0f) << "the finger never carried it";
+    EXPECT_EQ(Pot::DraggingObject(), nullptr);
+    if (c.catchAfter > 0) {
+      Frames(c.catchAfter - 1);
+      ASSERT_TRUE(pot->IsSlidingHome());
+      const glm::vec2 caught = ScreenOf(pot->Owner());
+      InputScript again;
+      f = scene.Time().frameCount + 1;
+      again.Press(F(f), At(caught));
+      for (int i = 1; i <= 20; ++i) again.Move(F(f + i), At(caught + glm::vec2(0.0f, 5.0f * static_cast<float>(i))));
+      input->PlayScript(again);
+      Frames(21);
+      EXPECT_FALSE(pot->IsSlidingHome()) << "the slide fights the finger";
+      EXPECT_NEAR(ScreenOf(pot->Owner()).y - caught.y, 100.0f, 12.0f) << "the held pot does not follow the finger";
+      again = InputScript();
+      again.Release(F(scene.Time().frameCount + 1));
+      Play(again);
+    }
+    Frames(static_cast<int>(Pot::SlideHomeSeconds * 60.0) + 2);
+    EXPECT_FALSE(pot->IsSlidingHome());
+    EXPECT_NEAR(pot->Owner()->LocalPosition().x, home.x, 0.01f);
+    EXPECT_NEAR(pot->Owner()->LocalPosition().y, home.y, 0.01f);
+    scene.Destroy(pot->Owner());
+    Frames(1);
+  }
+}
+
 // ---- cauldron
 
 class CauldronScene : public ForestScene {

@@ -26,11 +26,15 @@
 #include "engine/audio/audio_system.h"
 #include "engine/host/app_host.h"
 #include "engine/host/host_options.h"
+#include "engine/input/input.h"
+#include "engine/input/input_script.h"
 #include "engine/log.h"
 #include "engine/render/camera.h"
 #include "engine/scene.h"
 #include "engine/scene_object.h"
+#include "engine/screen.h"
 #include "engine/ui/ui_event_camera.h"
+#include "media/media_player.h"
 #include "media/sound_name.h"
 #include "game_root.h"
 #include "rewards/common/rewards_data_manager.h"
@@ -641,6 +645,173 @@ TEST_P(MakeWordsDrag, AScriptedDragTurnsTheHiddenCubeAtEitherShape) {
   EXPECT_EQ(secondAngle, 0.0f) << "a shown letter does not turn";
   EXPECT_FALSE(watch.Sounds(SoundName::SharedSoundsPrefix + secondLetter, *dragged + 0.5).empty())
       << "the tap on the second cube says its letter";
+}
+
+// A finger that goes straight up on the hidden cube (then straight down) tilts it without turning
+// it; let go, the cube stands level on its question face again, as after any turn, and not
+// leaning back with its bottom showing.
+TEST_F(MakeWordsPageTest, AStraightUpOrDownDragLeavesTheCubeLevelOnItsFace) {
+  const fs::path script = _data.parent_path() / (_data.filename().string() + ".txt");
+  {
+    std::ofstream out(script);
+    out << "0 wait @Main_Menu_Page/Play_Button\n"
+           "+4.5 tap @Main_Menu_Page/Play_Button\n"
+           "+0 wait @Select_Toy_Page/Card_2 40\n"
+           "+1 tap @Select_Toy_Page/Card_2\n"
+           "+0 wait @Select_Toy_Page/Play\n"
+           "+0.5 tap @Select_Toy_Page/Play\n"
+           "+0 wait @Game_Menu_Page/Cubes\n"
+           "+3 tap @Game_Menu_Page/Cubes\n"
+           "+0 wait @Make_Words_Page/Cube0\n";
+  }
+  struct Seen {
+    float tiltHeld = 0.0f;   // the largest tilt while the finger was on the cube
+    float tiltAfter = -1.0f;
+    std::string face;
+  };
+  std::vector<Seen> seen;
+  const float directions[] = {-1.0f, 1.0f};  // up, then down (top-left pixels)
+  int next = 0;
+  std::optional<double> releasedAt;
+  std::string questionFace;
+  ASSERT_EQ(Run(
+                60.0,
+                [&](engine::Scene& scene, MakeWordsPage& page, double sinceAlive) {
+                  if (sinceAlive < 1.0 || !page.Owner()->ActiveInHierarchy() || page.Cubes()->Cubes().empty()) return;
+                  engine::Input* input = scene.GetSystem<engine::Input>();
+                  Cube3D* cube = page.Cubes()->Cubes()[0].Get();
+                  if (questionFace.empty()) questionFace = cube->VisibleFaceString();
+                  const double now = scene.Time().unscaledTime;
+                  if (!seen.empty() && input->ScriptPlaying()) {
+                    const float x = cube->AngleX();
+                    seen.back().tiltHeld = std::max(seen.back().tiltHeld, std::min(x, 360.0f - x));
+                  }
+                  if (!seen.empty() && !input->ScriptPlaying() && !releasedAt) releasedAt = now;
+                  if (releasedAt && now - *releasedAt > 0.6 && seen.back().tiltAfter < 0.0f) {
+                    seen.back().tiltAfter = cube->AngleX();
+                    seen.back().face = cube->VisibleFaceString();
+                  }
+                  const bool idle = seen.empty() || seen.back().tiltAfter >= 0.0f;
+                  if (!idle || next >= 2 || input->ScriptPlaying() || cube->IsTurning() || cube->IsHinting()) return;
+                  const auto centre = engine::ScriptPoint::Object("Make Words Page/Cube0").ToScreen(&scene);
+                  if (!centre) return;
+                  const float h = static_cast<float>(engine::Screen::Height());
+                  const glm::vec2 from(centre->x, h - centre->y);
+                  const float reach = h * 0.2f * directions[next++];
+                  engine::InputScript s;
+                  const uint64_t f = scene.Time().frameCount + 1;
+                  s.Press(engine::ScriptTime::Frame(f), engine::ScriptPoint::Pixels(from.x, from.y), -1);
+                  for (int i = 1; i <= 12; ++i)
+                    s.Move(engine::ScriptTime::Frame(f + i),
+                           engine::ScriptPoint::Pixels(from.x, from.y + reach * static_cast<float>(i) / 12.0f), -1);
+                  s.Release(engine::ScriptTime::Frame(f + 13), -1);
+                  input->PlayScript(s);
+                  seen.push_back({});
+                  releasedAt.reset();
+                },
+                std::nullopt, "640x360", script.string()),
+            0);
+  std::error_code ignored;
+  fs::remove(script, ignored);
+  ASSERT_EQ(seen.size(), 2u) << "the drags never ran";
+  for (size_t i = 0; i < seen.size(); ++i) {
+    SCOPED_TRACE(i == 0 ? "up" : "down");
+    EXPECT_GT(seen[i].tiltHeld, 5.0f) << "the finger never tilted the cube";
+    EXPECT_EQ(seen[i].tiltAfter, 0.0f) << "the cube was left leaning";
+    EXPECT_EQ(seen[i].face, questionFace);
+  }
+}
+
+// A child taps submit again and again while the solved sheet flips to the next picture: the new
+// word is said in full before a tap is judged, and the taps after it only then get Gusto's "I am
+// looking for" (the fresh cube still shows its question face).
+TEST_F(MakeWordsPageTest, TapsOnSubmitDuringTheFlipWaitForTheNewWord) {
+  WordPlayer player;
+  std::string secondWord;
+  std::optional<double> flipAt;
+  double wordLength = 0.0;
+  bool tapping = false;
+  ASSERT_EQ(Run(40.0, [&](engine::Scene& scene, MakeWordsPage& page, double t) {
+    if (t < 0) return;
+    if (!flipAt && !watch.flips.empty()) flipAt = watch.flips.front();
+    if (!flipAt) {
+      player.Step(page);
+      return;
+    }
+    if (secondWord.empty() && page.CurrentTask()) {
+      secondWord = page.CurrentTask()->Word;
+      if (MediaPlayer* media = MakeWordsServices::Media)
+        wordLength = media->GetSoundDuration(SoundName::SharedWordsPrefix + secondWord).TotalSeconds();
+    }
+    if (tapping) return;
+    tapping = true;
+    // A tap every sixth of a second, from the first frame of the flip on, for three seconds.
+    engine::InputScript s;
+    const uint64_t f = scene.Time().frameCount + 1;
+    for (int i = 0; i < 18; ++i) s.Tap(engine::ScriptTime::Frame(f + 10 * static_cast<uint64_t>(i)),
+                                       engine::ScriptPoint::Object("Make Words Page/Submit"), -1);
+    scene.GetSystem<engine::Input>()->PlayScript(s);
+  }),
+            0);
+  ASSERT_TRUE(flipAt) << "the first word was never solved";
+  ASSERT_FALSE(secondWord.empty());
+  const auto said = watch.Sounds(SoundName::SharedWordsPrefix + secondWord, *flipAt);
+  ASSERT_FALSE(said.empty()) << "the new word was never said";
+  const auto looking = watch.Sounds(SoundName::MakeWordsLookingForLetter, *flipAt);
+  ASSERT_FALSE(looking.empty()) << "no tap was judged at all";
+  EXPECT_GT(wordLength, 0.3);
+  EXPECT_GE(looking.front().t, said.front().t + wordLength - 0.05) << "a tap cut the new word short";
+}
+
+// Fast taps on submit with the same wrong answer: Gusto says what he looks for once, through to
+// the letter, not cut off and started again at each tap; once he has finished, a tap is judged
+// again.
+TEST_F(MakeWordsPageTest, RepeatedTapsOnAWrongAnswerLetGustoFinish) {
+  enum class Step { Wait, Burst, AfterLine, Done } step = Step::Wait;
+  double burstAt = -1.0, lateTapAt = -1.0, lineSeconds = 0.0;
+  ASSERT_EQ(Run(30.0, [&](engine::Scene& scene, MakeWordsPage& page, double t) {
+    engine::Input* input = scene.GetSystem<engine::Input>();
+    const uint64_t f = scene.Time().frameCount + 1;
+    const auto submit = engine::ScriptPoint::Object("Make Words Page/Submit");
+    switch (step) {
+      case Step::Wait: {
+        if (t < 1.0 || page.TouchesBlocked() || input->ScriptPlaying()) return;
+        MediaPlayer* media = MakeWordsServices::Media;
+        const std::string letter(1, page.Cubes()->MakeWordCubes()[0].Answer);
+        lineSeconds = MakeWordsPage::WrongAnswerVoiceDelaySeconds +
+                      media->GetSoundDuration(SoundName::MakeWordsLookingForLetter).TotalSeconds() +
+                      media->GetSoundDuration(SoundName::SharedSoundsPrefix + letter).TotalSeconds();
+        engine::InputScript s;
+        for (int i = 0; i < 6; ++i) s.Tap(engine::ScriptTime::Frame(f + 15 * static_cast<uint64_t>(i)), submit, -1);
+        input->PlayScript(s);
+        burstAt = scene.Time().unscaledTime;
+        step = Step::Burst;
+        return;
+      }
+      case Step::Burst:
+        if (scene.Time().unscaledTime < burstAt + lineSeconds + 0.3 || input->ScriptPlaying()) return;
+        {
+          engine::InputScript s;
+          s.Tap(engine::ScriptTime::Frame(f), submit, -1);
+          input->PlayScript(s);
+        }
+        lateTapAt = scene.Time().unscaledTime;
+        step = Step::AfterLine;
+        return;
+      case Step::AfterLine:
+      case Step::Done:
+        return;
+    }
+  }),
+            0);
+  ASSERT_GT(burstAt, 0.0) << "touches never came back";
+  ASSERT_GT(lateTapAt, 0.0);
+  EXPECT_GT(lineSeconds, 1.0);
+  const auto looking = watch.Sounds(SoundName::MakeWordsLookingForLetter, burstAt);
+  ASSERT_FALSE(looking.empty()) << "the wrong answer was not told";
+  const auto duringLine = std::count_if(looking.begin(), looking.end(), [&](const Happening& h) { return h.t < lateTapAt; });
+  EXPECT_EQ(duringLine, 1) << "Gusto was cut off and started again";
+  EXPECT_EQ(looking.size(), 2u) << "a tap after Gusto finished was not judged";
 }
 
 INSTANTIATE_TEST_SUITE_P(Words, MakeWordsDrag,

@@ -107,9 +107,12 @@ std::vector<std::string> RequiredContent::ActivityPictures() {
 
 std::vector<std::string> RequiredContent::LetterTiles() {
   std::vector<std::string> paths;
+  // Written in place: GCC 12 misreads a chain of + on a string temporary as out of bounds.
   for (char letter = 'a'; letter <= 'z'; ++letter) {
-    paths.push_back(std::string("Images/Letters/letter_") + letter + "_al");
-    paths.push_back(std::string("Images/Letters/letter_") + letter + "_hl_al");
+    std::string path = "Images/Letters/letter_?_al";
+    path[path.find('?')] = letter;
+    paths.push_back(path);
+    paths.push_back(path.insert(path.size() - 3, "_hl"));
   }
   return paths;
 }

@@ -238,3 +238,39 @@ TEST_F(VoiceClips, LetterSoundsAreEquallyLoudAndNeverClip) {
 }
 
 }  // namespace
+
+namespace {
+
+// The level of the sound itself, from its first to its last window within 50 dB of its peak.
+double SoundLevel(const Clip& clip) {
+  const Span span = SoundSpan(Levels(clip, kWindow));
+  return LevelDb(clip, At(clip, span.First), At(clip, span.Last + 1) - At(clip, span.First));
+}
+
+TEST_F(VoiceClips, EveryEffectIsAtLeast6DbUnderTheVoices) {
+  REQUIRE_RESOURCES(dir);
+  std::vector<double> voices;
+  for (const RequiredVoice& v : RequiredContent::Voices()) {
+    if (v.Kind != VoiceKind::Prompt && v.Kind != VoiceKind::Word) continue;
+    const fs::path file = dir / "Sounds" / (v.Name + ".ogg");
+    if (!fs::exists(file)) continue;
+    const Clip clip = Load(file);
+    if (!clip.Samples.empty()) voices.push_back(SoundLevel(clip));
+  }
+  ASSERT_GT(voices.size(), 50u);
+  std::sort(voices.begin(), voices.end());
+  const double voice = voices[voices.size() / 2];
+  std::vector<std::string> problems;
+  for (const std::string& name : RequiredContent::Effects()) {
+    const Clip clip = Load(dir / "Sounds/SoundEffects" / (name + ".ogg"));
+    if (clip.Samples.empty()) continue;
+    if (const double level = SoundLevel(clip); level > voice - 6.0) {
+      std::ostringstream line;
+      line << name << ": " << level << " dB, the voices " << voice << " dB";
+      problems.push_back(line.str());
+    }
+  }
+  EXPECT_TRUE(problems.empty()) << problems.size() << " effects as loud as the voices:" << Join(problems);
+}
+
+}  // namespace

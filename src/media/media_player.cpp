@@ -21,13 +21,14 @@ MediaPlayer::MediaPlayer(engine::SceneObject* root, OptionsProvider* options, st
     return;
   }
   _backgroundMusic = music->Load(BackroundMusicFullFileName);
-  music->SetVolume(MaxBackgroundVolume);
+  music->SetVolume(_musicLevel);
 }
 
 MediaPlayer::~MediaPlayer() {
-  // Both hold callbacks into this player.
+  // They hold callbacks into this player.
   DestroyTimers();
   StopFade();
+  StopDucking();
 }
 
 engine::MusicPlayer* MediaPlayer::BackgroundMusic() const {
@@ -148,6 +149,7 @@ void MediaPlayer::PlaySoundEffect(const std::string& soundFileName, bool isStopA
   if (isStopAllSounds) StopAllSounds();
   source->SetLoop(isLooped);
   source->Play();
+  if (isLooped && _duck < 1.0f) ApplyDuck();
 }
 
 void MediaPlayer::PlaySoundEffect(const std::shared_ptr<engine::AudioClip>& audioClip, bool isStopAllSounds,
@@ -157,6 +159,7 @@ void MediaPlayer::PlaySoundEffect(const std::shared_ptr<engine::AudioClip>& audi
   if (isStopAllSounds) StopAllSounds();
   source->SetLoop(isLooped);
   source->Play();
+  if (isLooped && _duck < 1.0f) ApplyDuck();
 }
 
 void MediaPlayer::StopSoundEffect(const std::string& soundFileName) {
@@ -201,10 +204,7 @@ bool MediaPlayer::IsBackgroundMusicPlaying() const {
   return music && music->IsPlaying();
 }
 
-float MediaPlayer::BackgroundMusicVolume() const {
-  engine::MusicPlayer* music = BackgroundMusic();
-  return music ? music->Volume() : 0.0f;
-}
+float MediaPlayer::BackgroundMusicVolume() const { return BackgroundMusic() ? _musicLevel : 0.0f; }
 
 void MediaPlayer::MakeBackgroundMusicLoud() { TuneBackroundVolumeTo(MaxBackgroundVolume, BackgroundFadeSeconds); }
 
@@ -224,10 +224,13 @@ void MediaPlayer::TuneBackroundVolumeTo(float targetValue, float durationSec) {
   engine::MusicPlayer* music = BackgroundMusic();
   engine::SceneObject* root = _root.Get();
   if (!music || !root) return;
-  const float current = music->Volume();
+  const float current = _musicLevel;
   if (std::fabs(targetValue - current) < 0.01f) {
     // Too close to fade, but a fade cut short just after it began must not leave the level off.
-    if (interrupted) music->SetVolume(targetValue);
+    if (interrupted) {
+      _musicLevel = targetValue;
+      music->SetVolume(_musicLevel * _duck);
+    }
     return;
   }
 
@@ -236,7 +239,8 @@ void MediaPlayer::TuneBackroundVolumeTo(float targetValue, float durationSec) {
   fade->To = targetValue;
   fade->Duration = TimeSpan::FromSeconds(durationSec);
   fade->Tick += [this](float volume) {
-    if (engine::MusicPlayer* track = BackgroundMusic()) track->SetVolume(volume);
+    _musicLevel = volume;
+    if (engine::MusicPlayer* track = BackgroundMusic()) track->SetVolume(_musicLevel * _duck);
   };
   auto* board = root->AddComponent<Storyboard>();
   board->Children.push_back(fade);
@@ -244,10 +248,112 @@ void MediaPlayer::TuneBackroundVolumeTo(float targetValue, float durationSec) {
   _backgroundFade = board;
 }
 
+// ---- ducking
+
+void MediaPlayer::InnerPlay(engine::AudioSource* audioSource) {
+  MediaPlayerBase::InnerPlay(audioSource);
+  DuckForVoice();
+}
+
+void MediaPlayer::DeferredSoundPlay(engine::AudioSource* audioSource, TimeSpan timeSpan, bool isStopAllSounds) {
+  MediaPlayerBase::DeferredSoundPlay(audioSource, timeSpan, isStopAllSounds);
+  // Ducked from the scheduling on: the pause before a line's first voice is short, and the music
+  // coming up between two voices of a line would pump.
+  if (!IsMuted()) DuckForVoice();
+}
+
+void MediaPlayer::DuckForVoice() {
+  engine::SceneObject* root = _root.Get();
+  if (!root) return;
+  FadeDuckTo(DuckedFraction, DuckSeconds);
+  DispatcherTimer* check = _duckCheck.Get();
+  if (!check) {
+    check = root->AddComponent<DispatcherTimer>();
+    check->Interval = TimeSpan::FromMilliseconds(DuckCheckMilliseconds);
+    check->IsLooped = true;
+    check->Tick += [this](engine::Component*) { CheckDucking(); };
+    _duckCheck = check;
+  }
+  check->Begin();
+}
+
+bool MediaPlayer::AnyVoiceActive() const {
+  for (const auto& [name, handle] : NameSoundMap)
+    if (const engine::AudioSource* source = handle.Get(); source && (source->IsPlaying() || source->ScheduledCount()))
+      return true;
+  return false;
+}
+
+void MediaPlayer::CheckDucking() {
+  if (AnyVoiceActive()) return;
+  if (DispatcherTimer* check = _duckCheck.Get()) {
+    _duckCheck.Reset();
+    if (engine::Scene* scene = check->GetScene()) scene->Destroy(check);
+  }
+  FadeDuckTo(1.0f, UnduckSeconds);
+}
+
+void MediaPlayer::FadeDuckTo(float target, float seconds) {
+  if (target == _duckTarget && (_duckFade || _duck == target)) return;
+  _duckTarget = target;
+  if (Storyboard* fade = _duckFade.Get()) fade->Stop();
+  _duckFade.Reset();
+  engine::SceneObject* root = _root.Get();
+  if (!root) return;
+  auto fade = std::make_shared<DoubleAnimation>();
+  fade->From = _duck;
+  fade->To = target;
+  fade->Duration = TimeSpan::FromSeconds(seconds);
+  fade->Tick += [this](float fraction) {
+    _duck = fraction;
+    ApplyDuck();
+  };
+  auto* board = root->AddComponent<Storyboard>();
+  board->Children.push_back(fade);
+  board->Completed += [this, target](engine::Component*) {
+    _duckFade.Reset();
+    _duck = target;
+    ApplyDuck();
+  };
+  board->Begin();
+  _duckFade = board;
+}
+
+void MediaPlayer::ApplyDuck() {
+  if (engine::MusicPlayer* music = BackgroundMusic()) music->SetVolume(_musicLevel * _duck);
+  for (auto& [name, handle] : NameSoundEffectMap) {
+    engine::AudioSource* source = handle.Get();
+    if (!source) continue;
+    auto own = _undimmedEffects.find(name);
+    if (own == _undimmedEffects.end()) {
+      if (!source->Loop() || !source->IsPlaying() || _duck >= 1.0f) continue;
+      own = _undimmedEffects.emplace(name, source->Volume()).first;
+    }
+    source->SetVolume(own->second * _duck);
+  }
+  if (_duck >= 1.0f) _undimmedEffects.clear();
+}
+
+void MediaPlayer::StopDucking() {
+  if (Storyboard* fade = _duckFade.Get()) fade->Stop();
+  _duckFade.Reset();
+  if (DispatcherTimer* check = _duckCheck.Get()) {
+    if (engine::Scene* scene = check->GetScene()) scene->Destroy(check);
+  }
+  _duckCheck.Reset();
+}
+
 // ---- page change
 
 void MediaPlayer::Clear() {
   DestroyTimers();
   DestroySources(NameSoundEffectMap);
+  _undimmedEffects.clear();
   MediaPlayerBase::Clear();
+  // No voice is left: the music comes back up.
+  if (DispatcherTimer* check = _duckCheck.Get()) {
+    if (engine::Scene* scene = check->GetScene()) scene->Destroy(check);
+  }
+  _duckCheck.Reset();
+  FadeDuckTo(1.0f, UnduckSeconds);
 }

@@ -257,15 +257,26 @@ void MediaPlayer::InnerPlay(engine::AudioSource* audioSource) {
 
 void MediaPlayer::DeferredSoundPlay(engine::AudioSource* audioSource, TimeSpan timeSpan, bool isStopAllSounds) {
   MediaPlayerBase::DeferredSoundPlay(audioSource, timeSpan, isStopAllSounds);
-  // Ducked from the scheduling on: the pause before a line's first voice is short, and the music
-  // coming up between two voices of a line would pump.
-  if (!IsMuted()) DuckForVoice();
+  if (IsMuted()) return;
+  _plannedVoices.emplace_back(audioSource, Now() + timeSpan.TotalSeconds());
+  WatchVoices();
+  CheckDucking();
+}
+
+double MediaPlayer::Now() const {
+  engine::SceneObject* root = _root.Get();
+  engine::Scene* scene = root ? root->GetScene() : nullptr;
+  return scene ? scene->Time().time : 0.0;
 }
 
 void MediaPlayer::DuckForVoice() {
+  FadeDuckTo(DuckedFraction, DuckSeconds);
+  WatchVoices();
+}
+
+void MediaPlayer::WatchVoices() {
   engine::SceneObject* root = _root.Get();
   if (!root) return;
-  FadeDuckTo(DuckedFraction, DuckSeconds);
   DispatcherTimer* check = _duckCheck.Get();
   if (!check) {
     check = root->AddComponent<DispatcherTimer>();
@@ -274,23 +285,37 @@ void MediaPlayer::DuckForVoice() {
     check->Tick += [this](engine::Component*) { CheckDucking(); };
     _duckCheck = check;
   }
-  check->Begin();
+  if (!check->IsEnabled) check->Begin();
 }
 
 bool MediaPlayer::AnyVoiceActive() const {
   for (const auto& [name, handle] : NameSoundMap)
-    if (const engine::AudioSource* source = handle.Get(); source && (source->IsPlaying() || source->ScheduledCount()))
-      return true;
+    if (const engine::AudioSource* source = handle.Get(); source && source->IsPlaying()) return true;
   return false;
 }
 
 void MediaPlayer::CheckDucking() {
-  if (AnyVoiceActive()) return;
+  // A planned voice is forgotten once it has played or was cancelled.
+  std::erase_if(_plannedVoices, [](const auto& planned) {
+    const engine::AudioSource* source = planned.first.Get();
+    return !source || (!source->ScheduledCount() && !source->IsPlaying());
+  });
+  const double now = Now();
+  double next = -1.0;
+  for (const auto& [source, at] : _plannedVoices)
+    if (at >= now && (next < 0.0 || at < next)) next = at;
+  const double ahead = _duckTarget < 1.0f ? DuckHoldSeconds : DuckSeconds + DuckCheckMilliseconds / 1000.0;
+  const bool playing = AnyVoiceActive();
+  if (playing || (next >= 0.0 && next - now <= ahead)) {
+    FadeDuckTo(DuckedFraction, next > now && !playing ? static_cast<float>(next - now) : DuckSeconds);
+    return;
+  }
+  FadeDuckTo(1.0f, UnduckSeconds);
+  if (!_plannedVoices.empty()) return;
   if (DispatcherTimer* check = _duckCheck.Get()) {
     _duckCheck.Reset();
     if (engine::Scene* scene = check->GetScene()) scene->Destroy(check);
   }
-  FadeDuckTo(1.0f, UnduckSeconds);
 }
 
 void MediaPlayer::FadeDuckTo(float target, float seconds) {
@@ -349,6 +374,7 @@ void MediaPlayer::Clear() {
   DestroyTimers();
   DestroySources(NameSoundEffectMap);
   _undimmedEffects.clear();
+  _plannedVoices.clear();
   MediaPlayerBase::Clear();
   // No voice is left: the music comes back up.
   if (DispatcherTimer* check = _duckCheck.Get()) {

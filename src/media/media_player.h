@@ -10,9 +10,9 @@
 // The music is the audio system's streamed track (a long track decoded whole would cost megabytes;
 // the fades need only its volume). It survives Clear.
 //
-// While a voice plays or waits for its delayed start, the music and the looping effects duck: they
-// fade to DuckedFraction of their own level and come back once no voice is left, so that a word
-// always stands clear of what plays beside it. The music's own level (BackgroundMusicVolume, the
+// While a voice plays, the music and the looping effects duck: they fade to DuckedFraction of
+// their own level (a delayed voice's fade ends as it starts) and come back once no voice plays or
+// is about to, so that a word always stands clear of what plays beside it. The music's own level (BackgroundMusicVolume, the
 // loud and quiet fades) is kept apart from the ducking, which scales it.
 #include <concepts>
 #include <cstdint>
@@ -43,8 +43,11 @@ class MediaPlayer : public MediaPlayerBase {
   static constexpr float DuckedFraction = 0.25f;
   static constexpr float DuckSeconds = 0.15f;
   static constexpr float UnduckSeconds = 0.6f;
-  // While ducked, how often the player looks whether a voice is still playing.
+  // While a voice plays or waits, how often the player looks whether one still does.
   static constexpr int DuckCheckMilliseconds = 100;
+  // Ducked, the music stays down through a pause this long before the next voice, so that a line
+  // of voices does not pump.
+  static constexpr float DuckHoldSeconds = 1.0f;
 
   // The options must outlive the player; without them the music counts as enabled.
   MediaPlayer(engine::SceneObject* root, OptionsProvider* options, std::string soundsPath = "Sounds/",
@@ -132,7 +135,9 @@ class MediaPlayer : public MediaPlayerBase {
 
   // Ducking.
   void DuckForVoice();
+  void WatchVoices();
   void CheckDucking();
+  double Now() const;
   void FadeDuckTo(float target, float seconds);
   void ApplyDuck();
   bool AnyVoiceActive() const;
@@ -148,6 +153,8 @@ class MediaPlayer : public MediaPlayerBase {
   float _duckTarget = 1.0f;
   engine::Handle<Storyboard> _duckFade;
   engine::Handle<DispatcherTimer> _duckCheck;
+  // Delayed voices and their planned starts in game time, until they have played.
+  std::vector<std::pair<engine::Handle<engine::AudioSource>, double>> _plannedVoices;
   // The looping effects' own volumes while they are ducked, by name.
   std::map<std::string, float> _undimmedEffects;
   std::string _soundEffectsPath;

@@ -26,7 +26,7 @@ float EffectVolume(MediaPlayer& p, const std::string& name) {
 struct VoiceStart {
   const char* how;
   std::function<void(MediaPlayer&)> start;
-  double voiceStart, voiceEnd;  // when the one-second voice is heard, from the call
+  double voiceStart, voiceEnd;  // when the voices are heard, from the call
 };
 
 class DuckingByStart : public MediaPlayerFixture, public testing::WithParamInterface<VoiceStart> {};
@@ -40,7 +40,7 @@ TEST_P(DuckingByStart, MusicAndLoopsDuckWhileTheVoicePlaysAndComeBackAfter) {
   ASSERT_FLOAT_EQ(rec->MusicVolume(), kLoud);
   const double t0 = Now();
   c.start(p);
-  RunUntil(t0 + MediaPlayer::DuckSeconds + 2 * kFrame);
+  RunUntil(t0 + c.voiceStart + MediaPlayer::DuckSeconds + 2 * kFrame);
   EXPECT_NEAR(rec->MusicVolume(), kLoud * kDucked, 1e-4) << c.how;
   EXPECT_NEAR(EffectVolume(p, kEngine), kDucked, 1e-4) << c.how << ": the engine loop ducks too";
   EXPECT_FLOAT_EQ(p.BackgroundMusicVolume(), kLoud) << "the music's own level is kept";
@@ -60,6 +60,32 @@ INSTANTIATE_TEST_SUITE_P(
                     VoiceStart{"a delayed play", [](MediaPlayer& p) { p.DeferredSoundPlay(kOne, 500, false); }, 0.5, 1.5},
                     // 1 s, the line's 0.5 s pause, 1.5 s: the music stays down through the pause.
                     VoiceStart{"a line", [](MediaPlayer& p) { p.PlaySoundsLine({kOne, kOneHalf}); }, 0.0, 3.0}));
+
+TEST_F(DuckingTest, ADelayedVoiceDucksAsItStartsNotWhenItIsPlanned) {
+  MediaPlayer& p = Player();
+  p.PlayBackgroundMusicIfEnabled();
+  Frames(1);
+  const double t0 = Now();
+  p.DeferredSoundPlay(kOne, 2000, false);
+  RunUntil(t0 + 1.5);
+  EXPECT_FLOAT_EQ(rec->MusicVolume(), kLoud) << "the music plays on through the wait";
+  RunUntil(t0 + 2.0 + kFrame);
+  EXPECT_NEAR(rec->MusicVolume(), kLoud * kDucked, 0.03) << "down as the voice starts";
+  RunUntil(t0 + 3.0 + kBackWithin);
+  EXPECT_FLOAT_EQ(rec->MusicVolume(), kLoud);
+  EXPECT_EQ(root->GetComponent<DispatcherTimer>(), nullptr);
+}
+
+TEST_F(DuckingTest, ACancelledDelayedVoiceNeverDucks) {
+  MediaPlayer& p = Player();
+  p.PlayBackgroundMusicIfEnabled();
+  p.DeferredSoundPlay(kOne, 1000, false);
+  RunUntil(0.5);
+  p.StopAllSounds();
+  RunUntil(2.5);
+  for (const auto& r : rec->RecordsOf(Kind::MusicVolume)) EXPECT_FLOAT_EQ(r.value, kLoud) << "at " << r.time;
+  EXPECT_EQ(root->GetComponent<DispatcherTimer>(), nullptr);
+}
 
 TEST_F(DuckingTest, AStoppedVoiceBringsTheMusicBackAndAOneShotEffectIsNeverDucked) {
   MediaPlayer& p = Player();

@@ -51,8 +51,8 @@ std::string Join(const std::vector<std::string>& lines) {
 size_t Samples(const Clip& clip, double seconds) { return size_t(seconds * clip.Rate); }
 size_t At(const Clip& clip, size_t window) { return Samples(clip, double(window) * kWindow); }
 
-// How a word ends, as the ear tells it: a stop closes (near silence) and then releases (a burst);
-// a hiss keeps crossing zero fast up to its end.
+// How a word ends, as the ear tells it: an unvoiced stop closes (near silence) and then releases
+// (a burst); a hiss keeps crossing zero fast up to its end.
 enum class Ending { Stop, Hiss };
 
 // The loudest vowel, then a closure at least 25 dB under it for 20 ms, then a release that rises
@@ -74,7 +74,8 @@ bool HasClosureAndRelease(const std::vector<double>& levels, const Span& span) {
 TEST_F(VoiceClips, NamedWordsKeepTheirLastSound) {
   REQUIRE_RESOURCES(dir);
   const std::map<std::string, Ending> words{
-      {"cup", Ending::Stop}, {"top", Ending::Stop}, {"cat", Ending::Stop}, {"mop", Ending::Stop}, {"six", Ending::Hiss}, {"fix", Ending::Hiss}, {"fox", Ending::Hiss},
+      {"cup", Ending::Stop}, {"top", Ending::Stop}, {"cat", Ending::Stop}, {"mop", Ending::Stop},
+      {"pot", Ending::Stop}, {"not", Ending::Stop}, {"hot", Ending::Stop}, {"nut", Ending::Stop}, {"six", Ending::Hiss}, {"fix", Ending::Hiss}, {"fox", Ending::Hiss},
       {"box", Ending::Hiss}, {"bus", Ending::Hiss},
   };
   std::vector<std::string> problems;

@@ -210,10 +210,10 @@ def _period(data, rate):
     return best_lag if best > 0.6 else None
 
 
-def hold(raw, out, phone, extra):
+def hold(raw, out, phone, extra, seed):
     """Lengthens the phone by `extra` seconds in one piece: its loudest steady stretch is looped,
-    a whole number of pitch periods at a time for a voiced phone, and from ever other places for
-    a hiss, each piece crossfaded into the one before."""
+    a whole number of pitch periods at a time for a voiced phone, and from other places each time
+    for a hiss, each piece crossfaded into the one before."""
     data, channels, rate = read_wav(raw)
     start, end = (int(t * rate) for t in phone)
     piece = min(int(0.03 * rate), (end - start) // 3)
@@ -230,7 +230,7 @@ def hold(raw, out, phone, extra):
         starts = [at]
     else:
         fade, reach = piece // 3, int(0.005 * rate)
-        rng = random.Random(raw)
+        rng = random.Random(seed)  # the same pieces at every build
         starts = [rng.randrange(lo, max(lo + 1, hi)) for _ in range(64)]
     result = [float(x) for x in data[:at + piece]]
 
@@ -257,9 +257,9 @@ def hold(raw, out, phone, extra):
     write_wav(out, array.array("h", (max(-32768, min(32767, int(x))) for x in result)), 1, rate)
 
 
-def shape_phones(raw, segments, phonemes, style, tmp):
+def shape_phones(raw, segments, phonemes, style):
     """A voice given as phones: cut after the kept phones; a held one has the steady middle of its
-    last phone stretched until the sound lasts HELD_SECONDS."""
+    last phone looped until the phones last about HELD_SECONDS."""
     phones, kept = split_phonemes(phonemes)
     spoken = [(name, end) for name, end in segments]
     # The first segment is the leading pause; the phones follow in order.
@@ -269,7 +269,7 @@ def shape_phones(raw, segments, phonemes, style, tmp):
     end = spoken[kept][1]
     out = raw + ".phones.wav"
     if style == "held":
-        hold(raw, out, (spoken[kept - 1][1], end), HELD_SECONDS - (end - start))
+        hold(raw, out, (spoken[kept - 1][1], end), HELD_SECONDS - (end - start), phonemes)
         return out
     run(["sox", raw, out, "trim", "0", "=%.4f" % (end + (CUT_AFTER if kept < len(phones) else 0.05)),
          "fade", "t", "0", "0", "0.006"])
@@ -312,7 +312,7 @@ def build_batch(batch):
         raws = synthesize([v for v, _ in said], tmp) if said else []
         for (raw, segments), (v, out) in zip(raws, said):
             if v["phonemes"]:
-                raw = shape_phones(raw, segments, v["phonemes"], v["style"], tmp)
+                raw = shape_phones(raw, segments, v["phonemes"], v["style"])
             finish(raw, out, v["kind"], v["style"], tmp)
         for v, out in batch:
             recorded = recording(v["name"])

@@ -21,13 +21,14 @@ MediaPlayer::MediaPlayer(engine::SceneObject* root, OptionsProvider* options, st
     return;
   }
   _backgroundMusic = music->Load(BackroundMusicFullFileName);
-  music->SetVolume(MaxBackgroundVolume);
+  music->SetVolume(_musicLevel);
 }
 
 MediaPlayer::~MediaPlayer() {
-  // Both hold callbacks into this player.
+  // They hold callbacks into this player.
   DestroyTimers();
   StopFade();
+  StopDucking();
 }
 
 engine::MusicPlayer* MediaPlayer::BackgroundMusic() const {
@@ -148,6 +149,7 @@ void MediaPlayer::PlaySoundEffect(const std::string& soundFileName, bool isStopA
   if (isStopAllSounds) StopAllSounds();
   source->SetLoop(isLooped);
   source->Play();
+  if (isLooped && _duck < 1.0f) ApplyDuck();
 }
 
 void MediaPlayer::PlaySoundEffect(const std::shared_ptr<engine::AudioClip>& audioClip, bool isStopAllSounds,
@@ -157,6 +159,7 @@ void MediaPlayer::PlaySoundEffect(const std::shared_ptr<engine::AudioClip>& audi
   if (isStopAllSounds) StopAllSounds();
   source->SetLoop(isLooped);
   source->Play();
+  if (isLooped && _duck < 1.0f) ApplyDuck();
 }
 
 void MediaPlayer::StopSoundEffect(const std::string& soundFileName) {
@@ -201,10 +204,7 @@ bool MediaPlayer::IsBackgroundMusicPlaying() const {
   return music && music->IsPlaying();
 }
 
-float MediaPlayer::BackgroundMusicVolume() const {
-  engine::MusicPlayer* music = BackgroundMusic();
-  return music ? music->Volume() : 0.0f;
-}
+float MediaPlayer::BackgroundMusicVolume() const { return BackgroundMusic() ? _musicLevel : 0.0f; }
 
 void MediaPlayer::MakeBackgroundMusicLoud() { TuneBackroundVolumeTo(MaxBackgroundVolume, BackgroundFadeSeconds); }
 
@@ -224,10 +224,13 @@ void MediaPlayer::TuneBackroundVolumeTo(float targetValue, float durationSec) {
   engine::MusicPlayer* music = BackgroundMusic();
   engine::SceneObject* root = _root.Get();
   if (!music || !root) return;
-  const float current = music->Volume();
+  const float current = _musicLevel;
   if (std::fabs(targetValue - current) < 0.01f) {
     // Too close to fade, but a fade cut short just after it began must not leave the level off.
-    if (interrupted) music->SetVolume(targetValue);
+    if (interrupted) {
+      _musicLevel = targetValue;
+      music->SetVolume(_musicLevel * _duck);
+    }
     return;
   }
 
@@ -236,7 +239,8 @@ void MediaPlayer::TuneBackroundVolumeTo(float targetValue, float durationSec) {
   fade->To = targetValue;
   fade->Duration = TimeSpan::FromSeconds(durationSec);
   fade->Tick += [this](float volume) {
-    if (engine::MusicPlayer* track = BackgroundMusic()) track->SetVolume(volume);
+    _musicLevel = volume;
+    if (engine::MusicPlayer* track = BackgroundMusic()) track->SetVolume(_musicLevel * _duck);
   };
   auto* board = root->AddComponent<Storyboard>();
   board->Children.push_back(fade);
@@ -244,10 +248,138 @@ void MediaPlayer::TuneBackroundVolumeTo(float targetValue, float durationSec) {
   _backgroundFade = board;
 }
 
+// ---- ducking
+
+void MediaPlayer::InnerPlay(engine::AudioSource* audioSource) {
+  MediaPlayerBase::InnerPlay(audioSource);
+  DuckForVoice();
+}
+
+void MediaPlayer::DeferredSoundPlay(engine::AudioSource* audioSource, TimeSpan timeSpan, bool isStopAllSounds) {
+  MediaPlayerBase::DeferredSoundPlay(audioSource, timeSpan, isStopAllSounds);
+  if (IsMuted()) return;
+  _plannedVoices.emplace_back(audioSource, Now() + timeSpan.TotalSeconds());
+  WatchVoices();
+  CheckDucking();
+}
+
+double MediaPlayer::Now() const {
+  engine::SceneObject* root = _root.Get();
+  engine::Scene* scene = root ? root->GetScene() : nullptr;
+  return scene ? scene->Time().time : 0.0;
+}
+
+void MediaPlayer::DuckForVoice() {
+  FadeDuckTo(DuckedFraction, DuckSeconds);
+  WatchVoices();
+}
+
+void MediaPlayer::WatchVoices() {
+  engine::SceneObject* root = _root.Get();
+  if (!root) return;
+  DispatcherTimer* check = _duckCheck.Get();
+  if (!check) {
+    check = root->AddComponent<DispatcherTimer>();
+    check->Interval = TimeSpan::FromMilliseconds(DuckCheckMilliseconds);
+    check->IsLooped = true;
+    check->Tick += [this](engine::Component*) { CheckDucking(); };
+    _duckCheck = check;
+  }
+  if (!check->IsEnabled) check->Begin();
+}
+
+bool MediaPlayer::AnyVoiceActive() const {
+  for (const auto& [name, handle] : NameSoundMap)
+    if (const engine::AudioSource* source = handle.Get(); source && source->IsPlaying()) return true;
+  return false;
+}
+
+void MediaPlayer::CheckDucking() {
+  // A planned voice is forgotten once it has played or was cancelled.
+  std::erase_if(_plannedVoices, [](const auto& planned) {
+    const engine::AudioSource* source = planned.first.Get();
+    return !source || (!source->ScheduledCount() && !source->IsPlaying());
+  });
+  const double now = Now();
+  double next = -1.0;
+  for (const auto& [source, at] : _plannedVoices)
+    if (at >= now && (next < 0.0 || at < next)) next = at;
+  const double ahead = _duckTarget < 1.0f ? DuckHoldSeconds : DuckSeconds + DuckCheckMilliseconds / 1000.0;
+  const bool playing = AnyVoiceActive();
+  if (playing || (next >= 0.0 && next - now <= ahead)) {
+    FadeDuckTo(DuckedFraction, next > now && !playing ? static_cast<float>(next - now) : DuckSeconds);
+    return;
+  }
+  FadeDuckTo(1.0f, UnduckSeconds);
+  if (!_plannedVoices.empty()) return;
+  if (DispatcherTimer* check = _duckCheck.Get()) {
+    _duckCheck.Reset();
+    if (engine::Scene* scene = check->GetScene()) scene->Destroy(check);
+  }
+}
+
+void MediaPlayer::FadeDuckTo(float target, float seconds) {
+  if (target == _duckTarget && (_duckFade || _duck == target)) return;
+  _duckTarget = target;
+  if (Storyboard* fade = _duckFade.Get()) fade->Stop();
+  _duckFade.Reset();
+  engine::SceneObject* root = _root.Get();
+  if (!root) return;
+  auto fade = std::make_shared<DoubleAnimation>();
+  fade->From = _duck;
+  fade->To = target;
+  fade->Duration = TimeSpan::FromSeconds(seconds);
+  fade->Tick += [this](float fraction) {
+    _duck = fraction;
+    ApplyDuck();
+  };
+  auto* board = root->AddComponent<Storyboard>();
+  board->Children.push_back(fade);
+  board->Completed += [this, target](engine::Component*) {
+    _duckFade.Reset();
+    _duck = target;
+    ApplyDuck();
+  };
+  board->Begin();
+  _duckFade = board;
+}
+
+void MediaPlayer::ApplyDuck() {
+  if (engine::MusicPlayer* music = BackgroundMusic()) music->SetVolume(_musicLevel * _duck);
+  for (auto& [name, handle] : NameSoundEffectMap) {
+    engine::AudioSource* source = handle.Get();
+    if (!source) continue;
+    auto own = _undimmedEffects.find(name);
+    if (own == _undimmedEffects.end()) {
+      if (!source->Loop() || !source->IsPlaying() || _duck >= 1.0f) continue;
+      own = _undimmedEffects.emplace(name, source->Volume()).first;
+    }
+    source->SetVolume(own->second * _duck);
+  }
+  if (_duck >= 1.0f) _undimmedEffects.clear();
+}
+
+void MediaPlayer::StopDucking() {
+  if (Storyboard* fade = _duckFade.Get()) fade->Stop();
+  _duckFade.Reset();
+  if (DispatcherTimer* check = _duckCheck.Get()) {
+    if (engine::Scene* scene = check->GetScene()) scene->Destroy(check);
+  }
+  _duckCheck.Reset();
+}
+
 // ---- page change
 
 void MediaPlayer::Clear() {
   DestroyTimers();
   DestroySources(NameSoundEffectMap);
+  _undimmedEffects.clear();
+  _plannedVoices.clear();
   MediaPlayerBase::Clear();
+  // No voice is left: the music comes back up.
+  if (DispatcherTimer* check = _duckCheck.Get()) {
+    if (engine::Scene* scene = check->GetScene()) scene->Destroy(check);
+  }
+  _duckCheck.Reset();
+  FadeDuckTo(1.0f, UnduckSeconds);
 }

@@ -9,6 +9,11 @@
 //
 // The music is the audio system's streamed track (a long track decoded whole would cost megabytes;
 // the fades need only its volume). It survives Clear.
+//
+// While a voice plays, the music and the looping effects duck: they fade to DuckedFraction of
+// their own level (a delayed voice's fade ends as it starts) and come back once no voice plays or
+// is about to, so that a word always stands clear of what plays beside it. The music's own level (BackgroundMusicVolume, the
+// loud and quiet fades) is kept apart from the ducking, which scales it.
 #include <concepts>
 #include <cstdint>
 #include <functional>
@@ -34,6 +39,15 @@ class MediaPlayer : public MediaPlayerBase {
   static constexpr float MinBackgroundVolume = 0.07f;
   static constexpr const char* BackroundMusicFullFileName = "Sounds/common/Background_Music";
   static constexpr float BackgroundFadeSeconds = 1.5f;
+  // -12 dB: the music in the menus sits some 5 dB under a voice, a looping effect 8 dB.
+  static constexpr float DuckedFraction = 0.25f;
+  static constexpr float DuckSeconds = 0.15f;
+  static constexpr float UnduckSeconds = 0.6f;
+  // While a voice plays or waits, how often the player looks whether one still does.
+  static constexpr int DuckCheckMilliseconds = 100;
+  // Ducked, the music stays down through a pause this long before the next voice, so that a line
+  // of voices does not pump.
+  static constexpr float DuckHoldSeconds = 1.0f;
 
   // The options must outlive the player; without them the music counts as enabled.
   MediaPlayer(engine::SceneObject* root, OptionsProvider* options, std::string soundsPath = "Sounds/",
@@ -95,7 +109,10 @@ class MediaPlayer : public MediaPlayerBase {
   // Fades from the current volume; a fade already running stops where it is.
   void TuneBackroundVolumeTo(float targetValue, float durationSec);
   bool IsBackgroundMusicPlaying() const;
+  // The music's own level, before any ducking.
   float BackgroundMusicVolume() const;
+  // The fraction the music and the looping effects are played at now: 1 when no voice plays.
+  float DuckFraction() const { return _duck; }
 
   // Pending callbacks never run, effects are dropped, then the voices; the music plays on.
   void Clear() override;
@@ -105,9 +122,8 @@ class MediaPlayer : public MediaPlayerBase {
  protected:
   // Kept protected: the using-declarations above would otherwise make them public.
   void PlaySound(engine::AudioSource* audioSource) override { MediaPlayerBase::PlaySound(audioSource); }
-  void DeferredSoundPlay(engine::AudioSource* audioSource, TimeSpan timeSpan, bool isStopAllSounds) override {
-    MediaPlayerBase::DeferredSoundPlay(audioSource, timeSpan, isStopAllSounds);
-  }
+  void DeferredSoundPlay(engine::AudioSource* audioSource, TimeSpan timeSpan, bool isStopAllSounds) override;
+  void InnerPlay(engine::AudioSource* audioSource) override;
 
  private:
   void SetEnableBackgroundMusic(bool value);
@@ -117,10 +133,29 @@ class MediaPlayer : public MediaPlayerBase {
   // Whether a fade was running.
   bool StopFade();
 
+  // Ducking.
+  void DuckForVoice();
+  void WatchVoices();
+  void CheckDucking();
+  double Now() const;
+  void FadeDuckTo(float target, float seconds);
+  void ApplyDuck();
+  bool AnyVoiceActive() const;
+  void StopDucking();
+
   std::vector<engine::Handle<DispatcherTimer>> _dispatcherTimers;
   OptionsProvider* _options;
   // Whether the track loaded; the track itself is the audio system's music player.
   bool _backgroundMusic = false;
   engine::Handle<Storyboard> _backgroundFade;
+  float _musicLevel = MaxBackgroundVolume;
+  float _duck = 1.0f;
+  float _duckTarget = 1.0f;
+  engine::Handle<Storyboard> _duckFade;
+  engine::Handle<DispatcherTimer> _duckCheck;
+  // Delayed voices and their planned starts in game time, until they have played.
+  std::vector<std::pair<engine::Handle<engine::AudioSource>, double>> _plannedVoices;
+  // The looping effects' own volumes while they are ducked, by name.
+  std::map<std::string, float> _undimmedEffects;
   std::string _soundEffectsPath;
 };

@@ -21,60 +21,21 @@
 #include "engine/prefs/preferences.h"
 #include "engine/scene.h"
 #include "media/media_player.h"
+#include "disk_recording.h"
 #include "storage/options_provider.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kBytesPerSecond = 44100 * 2 * 2;  // the backend's default: 16-bit stereo
-constexpr double kSkipSeconds = 0.25;           // the start lands within a mix buffer of the call
+using media_test::kBytesPerSecond;
+using media_test::Rms;
+using media_test::ScopedEnv;
+using media_test::SizeOf;
+using media_test::WaitForBytes;
+
+constexpr double kSkipSeconds = 0.25;  // the start lands within a mix buffer of the call
 constexpr double kWindowSeconds = 2.0;
-
-// Sets an environment variable for the scope and puts the old value back.
-class ScopedEnv {
- public:
-  ScopedEnv(const char* name, const std::string& value) : _name(name) {
-    if (const char* old = std::getenv(name)) _old = old;
-    setenv(name, value.c_str(), 1);
-  }
-  ~ScopedEnv() {
-    if (_old) setenv(_name, _old->c_str(), 1);
-    else unsetenv(_name);
-  }
-  ScopedEnv(const ScopedEnv&) = delete;
-  ScopedEnv& operator=(const ScopedEnv&) = delete;
-
- private:
-  const char* _name;
-  std::optional<std::string> _old;
-};
-
-uintmax_t SizeOf(const fs::path& file) {
-  std::error_code ec;
-  const uintmax_t size = fs::file_size(file, ec);
-  return ec ? 0 : size;
-}
-
-// The disk driver writes on its own thread, faster than real time with a short delay; this waits
-// for the bytes, not for a time.
-bool WaitForBytes(const fs::path& file, uintmax_t bytes) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-  while (SizeOf(file) < bytes) {
-    if (std::chrono::steady_clock::now() > deadline) return false;
-    std::this_thread::yield();
-  }
-  return true;
-}
-
-double Rms(const std::vector<int16_t>& samples, uintmax_t fromByte, double seconds) {
-  const size_t first = static_cast<size_t>(fromByte / 4) * 2;  // whole stereo frames
-  const size_t count = static_cast<size_t>(seconds * kBytesPerSecond / 2);
-  double sum = 0.0;
-  size_t n = 0;
-  for (size_t i = first; i < first + count && i < samples.size(); ++i, ++n) sum += double(samples[i]) * samples[i];
-  return n ? std::sqrt(sum / double(n)) : 0.0;
-}
 
 TEST(BackgroundMusicRecording, LoudAndQuietLevelsAreAudibleInTheMix) {
   const char* resources = std::getenv("GAME_RESOURCES_DIR");
@@ -128,9 +89,7 @@ TEST(BackgroundMusicRecording, LoudAndQuietLevelsAreAudibleInTheMix) {
     player.StopBackgroundMusic();
   }  // the device closes: the file is complete
 
-  std::ifstream in(mix, std::ios::binary);
-  samples.resize(static_cast<size_t>(SizeOf(mix) / 2));
-  in.read(reinterpret_cast<char*>(samples.data()), static_cast<std::streamsize>(samples.size() * 2));
+  samples = media_test::ReadSamples(mix);
 
   EXPECT_FLOAT_EQ(quietVolume, MediaPlayer::MinBackgroundVolume);
   const double loud = Rms(samples, loudStart + uintmax_t(kSkipSeconds * kBytesPerSecond), kWindowSeconds);

@@ -7,10 +7,13 @@ cheering. Looping effects are folded onto themselves so that the loop point has 
 import os
 import random
 
-from common import BuildError, digest, encode_ogg, make_seamless, run, temp_dir
+from common import BuildError, audio_stats, digest, encode_ogg, make_seamless, run, temp_dir
 
 RATE = 44100
-RECIPE = "effect-3"
+RECIPE = "effect-4"
+# Loudness (RMS dB of the whole clip) of every effect: 8 dB under the voices (levelled to -20), so
+# that a click or a chime never covers a word.
+EFFECT_RMS = -28.0
 
 
 class Desk:
@@ -372,7 +375,13 @@ def build_effect(name, out):
         wav = recipe(d)
         if loop:
             make_seamless(wav, loop)
+        _, rms = audio_stats(wav)
+        if rms is None:
+            raise BuildError("effect %s came out silent" % name)
         final = os.path.join(tmp, "final.wav")
-        # Peak just under full scale: effects sit under the voices by their own gain in the game.
-        run(["sox", wav, final, "gain", "-n", "-3"])
+        # Set by loudness, not by peak: a short click and a long rumble of the same peak differ by
+        # 20 dB to the ear. The limiter keeps a quiet recipe's peaks in range (only
+        # there: with a cut it lands some 4 dB too loud).
+        gain = EFFECT_RMS - rms
+        run(["sox", wav, final, "gain"] + (["-l"] if gain > 0 else []) + ["%.2f" % gain])
         encode_ogg(final, out, quality=4)

@@ -6,7 +6,11 @@ phones through a made-up lexicon entry, since the synthesizer would otherwise sp
 """
 import os
 
-from common import ASSETS_DIR, BuildError, audio_stats, digest, encode_ogg, read_tsv, run, temp_dir
+import array
+import math
+import random
+
+from common import ASSETS_DIR, BuildError, audio_stats, digest, encode_ogg, read_tsv, read_wav, run, temp_dir, write_wav
 
 VOICE_TABLE = os.path.join(ASSETS_DIR, "voices", "voices.tsv")
 # A recording here, under the voice's own name, replaces the synthesized voice.
@@ -14,14 +18,25 @@ RECORDED_DIR = os.path.join(ASSETS_DIR, "voices", "recorded")
 RECORDED_EXTENSIONS = (".wav", ".flac", ".ogg")
 FESTIVAL_VOICE = "voice_cmu_us_slt_arctic_hts"
 RATE = 22050
-RECIPE = "voice-4"
+RECIPE = "voice-5"
 
 # Loudness the child hears, as RMS level in dB of the trimmed clip.
 TARGET_RMS = {"whisper": -30.0}
 DEFAULT_RMS = -20.0
 # Slower than the synthesizer's adult pace, for a four-year-old; held sounds are stretched.
 TEMPO = {"prompt": 0.92, "word": 0.8, "rime": 0.85, "number": 0.9, "letter_name": 0.9}
-HELD_TEMPO = 0.55
+
+# The trim keeps everything above the clip's own noise floor: weak releases and nasal tails sit
+# some 40 dB under a word's loudest vowel, below any fixed threshold that also finds the end.
+TRIM_BELOW_PEAK_DB = 50.0
+TRIM_ABOVE_FLOOR_DB = 14.0
+TRIM_MARGIN = 0.025
+TRIM_WINDOW = 0.005
+# A letter sound cut from a syllable ("b | ax") keeps this much after the consonant's end: its
+# release, not the vowel's onset.
+CUT_AFTER = 0.005
+# A held sound lasts this long: its steady middle is looped, the onset and the end kept.
+HELD_SECONDS = 0.62
 
 
 def load_table(path=VOICE_TABLE):
@@ -98,11 +113,24 @@ def _token(i):
     return "zzq" + s
 
 
+def split_phonemes(phonemes):
+    """The phones to say and how many of them to keep: "b | ax" says the syllable (the stop comes
+    out with its true release only before a vowel) and keeps the "b"."""
+    said, _, cut = phonemes.partition("|")
+    kept = len(said.split())
+    phones = (said + " " + cut).split()
+    return phones, (kept if cut.strip() else len(phones))
+
+
 def synthesize(batch, tmp):
-    """Says every voice of the batch in one festival session; returns the raw wav per voice."""
+    """Says every voice of the batch in one festival session; returns the raw wav per voice and
+    the end time of each phone said (for voices given as phones)."""
     lines = ["(%s)" % FESTIVAL_VOICE,
              "(define (say text file) (let ((utt (eval (list 'Utterance 'Text text))))"
-             " (utt.synth utt) (utt.save.wave utt file 'riff)))"]
+             " (utt.synth utt) (utt.save.wave utt file 'riff)"
+             " (let ((fd (fopen (string-append file \".seg\") \"w\")))"
+             " (mapcar (lambda (s) (format fd \"%s %f\\n\" (item.name s) (item.feat s \"end\")))"
+             " (utt.relation.items utt 'Segment)) (fclose fd))))"]
     raws = []
     for i, v in enumerate(batch):
         raw = os.path.join(tmp, "raw%d.wav" % i)
@@ -110,7 +138,7 @@ def synthesize(batch, tmp):
         text = v["text"]
         if v["phonemes"]:
             text = _token(i)
-            phones = " ".join(v["phonemes"].split())
+            phones = " ".join(split_phonemes(v["phonemes"])[0])
             stress = "1" if any(p[0] in "aeiou" for p in phones.split()) else "0"
             lines.append("(lex.add.entry '(\"%s\" n (((%s) %s))))" % (text, phones, stress))
         lines.append("(say %s %s)" % (_scheme_string(text), _scheme_string(raw)))
@@ -118,30 +146,162 @@ def synthesize(batch, tmp):
     with open(script, "w", encoding="utf-8") as f:
         f.write("\n".join(lines) + "\n")
     run(["festival", "-b", script])
+    said = []
     for raw, v in zip(raws, batch):
         if not os.path.exists(raw):
             raise BuildError("festival said nothing for %s" % v["name"])
-    return raws
+        with open(raw + ".seg") as f:
+            segments = [(name, float(end)) for name, end in (line.split() for line in f if line.strip())]
+        said.append((raw, segments))
+    return said
 
 
-def finish(raw, out_ogg, kind, style, tmp, trim=True):
-    """Trims the silence, sets the pace and the loudness, and encodes."""
+def _levels(data, rate):
+    """RMS level in dB of each window of the samples."""
+    n = max(1, int(TRIM_WINDOW * rate))
+    out = []
+    for i in range(0, len(data), n):
+        seg = data[i:i + n]
+        power = sum(x * x for x in seg) / (len(seg) * 32768.0 * 32768.0)
+        out.append(10 * math.log10(power + 1e-13))
+    return out
+
+
+def sound_span(path):
+    """Start and end in seconds of the sound in a mono clip: the windows above the clip's own
+    threshold, relative to its peak and its noise floor."""
+    data, channels, rate = read_wav(path)
+    if channels != 1:
+        raise BuildError("%s: expected mono" % path)
+    levels = _levels(data, rate)
+    if not levels:
+        raise BuildError("%s is empty" % path)
+    # A sentence has few pauses: only its quietest windows are the floor.
+    floor = sorted(levels)[len(levels) // 20]
+    threshold = max(max(levels) - TRIM_BELOW_PEAK_DB, floor + TRIM_ABOVE_FLOOR_DB)
+    loud = [i for i, db in enumerate(levels) if db > threshold]
+    if not loud:
+        raise BuildError("%s came out silent" % path)
+    return loud[0] * TRIM_WINDOW, (loud[-1] + 1) * TRIM_WINDOW
+
+
+def trim(path, margin=TRIM_MARGIN):
+    """Cuts the silence before and after the sound, keeping a margin on both sides, so that no
+    weak onset or release is lost."""
+    start, end = sound_span(path)
+    data, channels, rate = read_wav(path)
+    first = max(0, int((start - margin) * rate))
+    last = min(len(data), int((end + margin) * rate))
+    write_wav(path, data[first:last], channels, rate)
+
+
+def _period(data, rate):
+    """The pitch period in samples of a voiced stretch, or None when it is not voiced."""
+    lo, hi = int(rate / 400), int(rate / 90)
+    n = len(data) - hi
+    if n < lo:
+        return None
+    energy = sum(x * x for x in data[:n]) or 1
+    best, best_lag = 0.0, None
+    for lag in range(lo, hi):
+        c = sum(data[i] * data[i + lag] for i in range(0, n, 2)) * 2 / energy
+        if c > best:
+            best, best_lag = c, lag
+    return best_lag if best > 0.6 else None
+
+
+def hold(raw, out, phone, extra, seed):
+    """Lengthens the phone by `extra` seconds in one piece: its loudest steady stretch is looped,
+    a whole number of pitch periods at a time for a voiced phone, and from other places each time
+    for a hiss, each piece crossfaded into the one before."""
+    data, channels, rate = read_wav(raw)
+    start, end = (int(t * rate) for t in phone)
+    piece = min(int(0.03 * rate), (end - start) // 3)
+    if channels != 1 or piece < int(0.008 * rate):
+        raise BuildError("%s: the phone to hold is too short" % raw)
+    # The loudest stretch in the phone's middle, away from its transitions.
+    lo, hi = start + (end - start) // 6, end - (end - start) // 6 - piece
+    step = max(1, piece // 4)
+    at = max(range(lo, max(lo + 1, hi), step), key=lambda i: sum(x * x for x in data[i:i + piece]))
+    period = _period(data[at:at + 2 * piece], rate)
+    if period:
+        piece = period * max(1, round(piece / period))
+        fade, reach = min(period, piece // 2), period
+        starts = [at]
+    else:
+        fade, reach = piece // 3, int(0.005 * rate)
+        rng = random.Random(seed)  # the same pieces at every build
+        starts = [rng.randrange(lo, max(lo + 1, hi)) for _ in range(64)]
+    result = [float(x) for x in data[:at + piece]]
+
+    def join(near):
+        # The start near `near` whose lead-in best matches the end so far: no dip at the seam.
+        tail = result[-fade:]
+        first = max(fade, near - reach)
+        s = max(range(first, max(first + 1, min(near + reach, len(data) - piece))),
+                key=lambda c: sum(t * data[c - fade + j] for j, t in enumerate(tail)))
+        for j in range(fade):
+            w = (j + 1) / (fade + 1)
+            result[-fade + j] = result[-fade + j] * (1 - w) + data[s - fade + j] * w
+        return s
+
+    needed = int(extra * rate)
+    k = 0
+    while needed > 0:
+        s = join(starts[k % len(starts)])
+        k += 1
+        result += [float(x) for x in data[s:s + piece]]
+        needed -= piece
+    # Back to the phone's own continuation.
+    result += [float(x) for x in data[join(at + piece):]]
+    write_wav(out, array.array("h", (max(-32768, min(32767, int(x))) for x in result)), 1, rate)
+
+
+def shape_phones(raw, segments, phonemes, style):
+    """A voice given as phones: cut after the kept phones; a held one has the steady middle of its
+    last phone looped until the phones last about HELD_SECONDS."""
+    phones, kept = split_phonemes(phonemes)
+    spoken = [(name, end) for name, end in segments]
+    # The first segment is the leading pause; the phones follow in order.
+    if len(spoken) < len(phones) + 1:
+        raise BuildError("%s: the synthesizer said %d phones for %s" % (raw, len(spoken) - 1, phonemes))
+    start = spoken[0][1]
+    end = spoken[kept][1]
+    out = raw + ".phones.wav"
+    if style == "held":
+        hold(raw, out, (spoken[kept - 1][1], end), HELD_SECONDS - (end - start), phonemes)
+        return out
+    run(["sox", raw, out, "trim", "0", "=%.4f" % (end + (CUT_AFTER if kept < len(phones) else 0.05)),
+         "fade", "t", "0", "0", "0.006"])
+    return out
+
+
+def finish(raw, out_ogg, kind, style, tmp, margin=TRIM_MARGIN):
+    """Sets the pace, trims the silence, sets the loudness, and encodes."""
     stem = os.path.join(tmp, os.path.basename(raw))
     shaped = stem + ".shaped.wav"
     effects = []
-    tempo = HELD_TEMPO if style == "held" else TEMPO.get(kind)
+    tempo = None if style == "held" else TEMPO.get(kind)
     if tempo:
         effects += ["tempo", "-s", str(tempo)]
-    if trim:
-        effects += ["silence", "1", "0.01", "-48d", "reverse", "silence", "1", "0.01", "-48d", "reverse"]
     run(["sox", raw, "-r", str(RATE), "-c", "1", "-b", "16", shaped] + effects)
+    if margin is not None:
+        trim(shaped, margin)
     _, rms = audio_stats(shaped)
     if rms is None:
         raise BuildError("%s came out silent" % out_ogg)
     gain = TARGET_RMS.get(style, DEFAULT_RMS) - rms
     final = stem + ".final.wav"
-    run(["sox", shaped, final, "gain", "-l", "%.2f" % gain, "fade", "t", "0.004", "0", "0.012",
-         "pad", "0.04", "0.08"])
+    # The limiter only where the gain raises the clip (with a cut, sox's limiter lands some 4 dB
+    # too loud); what it takes off a peaky clip, a stop's burst, is given back in a second pass.
+    levelled = stem + ".levelled.wav"
+    for _ in range(2):
+        run(["sox", shaped, levelled, "gain"] + (["-l"] if gain > 0 else []) + ["%.2f" % gain])
+        _, reached = audio_stats(levelled)
+        if reached is None or abs(reached - TARGET_RMS.get(style, DEFAULT_RMS)) < 1.0:
+            break
+        gain += TARGET_RMS.get(style, DEFAULT_RMS) - reached
+    run(["sox", levelled, final, "fade", "t", "0.004", "0", "0.012", "pad", "0.04", "0.08"])
     encode_ogg(final, out_ogg, quality=3)
 
 
@@ -150,7 +310,9 @@ def build_batch(batch):
     with temp_dir() as tmp:
         said = [(v, out) for v, out in batch if not recording(v["name"])]
         raws = synthesize([v for v, _ in said], tmp) if said else []
-        for raw, (v, out) in zip(raws, said):
+        for (raw, segments), (v, out) in zip(raws, said):
+            if v["phonemes"]:
+                raw = shape_phones(raw, segments, v["phonemes"], v["style"])
             finish(raw, out, v["kind"], v["style"], tmp)
         for v, out in batch:
             recorded = recording(v["name"])
@@ -167,15 +329,16 @@ def build_blend(word, letter_oggs, word_ogg, out):
         parts = []
         gap = os.path.join(tmp, "gap.wav")
         breath = os.path.join(tmp, "breath.wav")
-        run(["sox", "-n", "-r", str(RATE), "-c", "1", "-b", "16", gap, "trim", "0", "0.03"])
+        run(["sox", "-n", "-r", str(RATE), "-c", "1", "-b", "16", gap, "trim", "0", "0.01"])
         run(["sox", "-n", "-r", str(RATE), "-c", "1", "-b", "16", breath, "trim", "0", "0.22"])
         for i, ogg in enumerate(letter_oggs):
             fast = os.path.join(tmp, "l%d.wav" % i)
-            run(["sox", ogg, "-r", str(RATE), "-c", "1", "-b", "16", fast, "silence", "1", "0.005", "-40d",
-                 "reverse", "silence", "1", "0.005", "-40d", "reverse", "tempo", "-s", "1.6"])
+            run(["sox", ogg, "-r", str(RATE), "-c", "1", "-b", "16", fast, "tempo", "-s", "1.6"])
+            trim(fast, 0.02)
             parts += [fast, gap]
         spoken = os.path.join(tmp, "word.wav")
         run(["sox", word_ogg, "-r", str(RATE), "-c", "1", "-b", "16", spoken])
+        trim(spoken)
         joined = os.path.join(tmp, "joined.wav")
         run(["sox"] + parts[:-1] + [breath, spoken, joined])
-        finish(joined, out, "blend", "", tmp, trim=False)
+        finish(joined, out, "blend", "", tmp, margin=None)

@@ -1,5 +1,6 @@
 #include "media/media_player.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -206,9 +207,28 @@ float MediaPlayer::BackgroundMusicVolume() const {
   return music ? music->Volume() : 0.0f;
 }
 
-void MediaPlayer::MakeBackgroundMusicLoud() { TuneBackroundVolumeTo(MaxBackgroundVolume, BackgroundFadeSeconds); }
+void MediaPlayer::MakeBackgroundMusicLoud() {
+  _musicLevel = MaxBackgroundVolume;
+  TuneBackroundVolumeTo(MaxBackgroundVolume * _musicScale, BackgroundFadeSeconds);
+}
 
-void MediaPlayer::MakeBackgroundMusicQuiet() { TuneBackroundVolumeTo(MinBackgroundVolume, BackgroundFadeSeconds); }
+void MediaPlayer::MakeBackgroundMusicQuiet() {
+  _musicLevel = MinBackgroundVolume;
+  TuneBackroundVolumeTo(MinBackgroundVolume * _musicScale, BackgroundFadeSeconds);
+}
+
+void MediaPlayer::SetBackgroundMusicScale(float scale) {
+  _musicScale = std::clamp(scale, 0.0f, 1.0f);
+  // A slider is followed live: no fade behind the finger.
+  StopFade();
+  if (engine::MusicPlayer* music = BackgroundMusic()) music->SetVolume(_musicLevel * _musicScale);
+}
+
+void MediaPlayer::SetSoundsVolume(float volume) {
+  MediaPlayerBase::SetSoundsVolume(volume);
+  for (auto& [name, source] : NameSoundEffectMap)
+    if (engine::AudioSource* s = source.Get()) s->SetVolume(_soundsVolume);
+}
 
 bool MediaPlayer::StopFade() {
   Storyboard* fade = _backgroundFade.Get();

@@ -83,6 +83,8 @@ class MediaPlayer : public MediaPlayerBase {
   void StopSoundEffect(const std::string& soundFileName);
   void StopSoundEffect(const std::shared_ptr<engine::AudioClip>& audioClip);
   void StopAllSoundEffects();
+  // Effects too.
+  void SetSoundsVolume(float volume) override;
 
   // ---- background music
   bool EnableBackgroundMusic() const;
@@ -94,6 +96,9 @@ class MediaPlayer : public MediaPlayerBase {
   void MakeBackgroundMusicQuiet();
   // Fades from the current volume; a fade already running stops where it is.
   void TuneBackroundVolumeTo(float targetValue, float durationSec);
+  // The grown-ups' scale (0..1) of both music levels; a change is heard at once.
+  float BackgroundMusicScale() const { return _musicScale; }
+  void SetBackgroundMusicScale(float scale);
   bool IsBackgroundMusicPlaying() const;
   float BackgroundMusicVolume() const;
 
@@ -122,5 +127,8 @@ class MediaPlayer : public MediaPlayerBase {
   // Whether the track loaded; the track itself is the audio system's music player.
   bool _backgroundMusic = false;
   engine::Handle<Storyboard> _backgroundFade;
+  float _musicScale = 1.0f;
+  // The level last asked for (loud or quiet), before the scale.
+  float _musicLevel = MaxBackgroundVolume;
   std::string _soundEffectsPath;
 };

@@ -21,6 +21,10 @@ void SettingsHelperBase::Clear() {
 
 void SettingsHelper::OnCreate() {
   SettingsHelperBase::OnCreate();
+  RegisterTemplates();
+}
+
+void SettingsHelper::RegisterTemplates() {
   RegisterTemplate<SettingsCheckbox>(CheckboxTemplate);
   RegisterTemplate<SettingsSlider>(SliderTemplate);
   RegisterTemplate<SettingsTitle>(TitleTemplate);
@@ -36,6 +40,8 @@ void SettingsHelper::InitComponent(engine::SceneObject* control) {
 
 void SettingsHelper::OnStart() {
   SettingsHelperBase::OnStart();
+  // Again: code that builds the helper sets its templates after adding it.
+  RegisterTemplates();
   _started = true;
   engine::SceneObject* list = SettingsList.Get();
   if (!list) return;

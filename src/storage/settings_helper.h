@@ -85,6 +85,7 @@ class SettingsHelper : public SettingsHelperBase {
   void InitComponent(engine::SceneObject* control) override;
 
  private:
+  void RegisterTemplates();
   // The controls' sizes, to lay out again when they change (a radio group builds its buttons
   // on its first frame).
   std::vector<float> Heights() const;

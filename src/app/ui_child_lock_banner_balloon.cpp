@@ -125,7 +125,8 @@ void UIChildLockBannerBalloon::SetSuffix(unsigned seconds) {
   const ChildLockWords* words = ChildLockWords::Current();
   const std::string& atlas = words ? words->SuffixAtlas : SuffixAtlas;
   if (!atlas.empty() && (!Suffix->GetAtlas() || Suffix->GetAtlas()->Name() != atlas)) {
-    // Loaded as the scene loads it, through the texture cache.
+    // Loaded as the scene loads it, through the texture cache; the old name is no sprite of it.
+    Suffix->SetSpriteName("");
     const engine::TypeInfo* type = engine::TypeRegistry::Instance().Of(*Suffix);
     if (const engine::FieldInfo* field = type ? type->FindField("Atlas") : nullptr) field->Set(*Suffix, atlas);
   }

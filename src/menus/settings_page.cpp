@@ -58,8 +58,8 @@ void SettingsPage::Build() {
     };
     volume->OnRelease = [](const float& v) {
       if (OptionsProvider* options = Options()) options->SetSoundsVolume(v);
-      // A sample of the new level.
-      if (auto& player = Application::MediaPlayer) player->PlaySoundEffect(SoundName::GarageResetEffect, false);
+      // A sample of the new level, in Gusto's voice.
+      if (auto& player = Application::MediaPlayer) player->PlaySound(std::string(SoundName::ComplementsPrefix) + "1");
     };
   }
   if (SettingsCheckbox* fullScreen = _fullScreen.Get()) {

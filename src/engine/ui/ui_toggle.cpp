@@ -8,10 +8,11 @@
 
 namespace engine {
 namespace {
-// Every toggle alive: groups are few and small, and clicks are rare.
+// Every toggle alive: groups are few and small, and clicks are rare. Never destroyed, so a toggle
+// that outlives the static objects at exit still finds it.
 std::vector<UiToggle*>& AllToggles() {
-  static std::vector<UiToggle*> all;
-  return all;
+  static auto* all = new std::vector<UiToggle*>;
+  return *all;
 }
 }  // namespace
 

@@ -27,6 +27,7 @@
 #include "media/media_player.h"
 #include "menus/game_menu_types.h"
 #include "menus/menu_types.h"
+#include "menus/settings_page_types.h"
 #include "resources/resources_loader_base.h"
 #include "resources/resources_types.h"
 #include "rewards/garage_types.h"
@@ -61,6 +62,7 @@ void RegisterGameTypes(engine::TypeRegistry& registry) {
   RegisterGameMenuTypes(registry);
   RegisterRewardTypes(registry);
   RegisterGarageTypes(registry);
+  RegisterSettingsPageTypes(registry);
   ActivityRegistry& activities = ActivityRegistry::Instance();
   if (activities.All().empty()) RegisterActivities(activities);
   activities.RegisterTypes(registry);

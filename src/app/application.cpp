@@ -8,12 +8,14 @@
 #include "app/page_base.h"
 #include "engine/log.h"
 #include "engine/prefs/preferences.h"
+#include "engine/render/render_device.h"
 #include "engine/resources.h"
 #include "engine/scene.h"
 #include "engine/ui/debug_gui.h"
 #include "media/media_player.h"
 #include "rewards/common/rewards_data_manager.h"
 #include "storage/options_provider.h"
+#include "ui_kit/app_localizer.h"
 
 std::shared_ptr<::MediaPlayer>& Application::MediaPlayer = FrameworkServices::Instance().MediaPlayer;
 std::shared_ptr<OptionsProvider>& Application::AppOptions = FrameworkServices::Instance().AppOptions;
@@ -40,9 +42,24 @@ void Application::OnCreate() {
 
   MediaPlayer = MediaPlayerFactory ? MediaPlayerFactory(Owner(), VoicesPath, SoundEffectsPath) : nullptr;
   if (!MediaPlayer) engine::LogWarning("Application: no media player");
+  ApplyStoredSettings();
   // The activities read their stored values, play their sounds and read their data through these.
   _activityServices = {AppOptions.get(), MediaPlayer.get(), engine::Resources::Root()};
   ActivityRegistry::Instance().SetServices(_activityServices);
+}
+
+void Application::ApplyStoredSettings() {
+  const OptionsProvider& options = *AppOptions;
+  if (MediaPlayer) {
+    MediaPlayer->SetBackgroundMusicScale(options.MusicVolume());
+    MediaPlayer->SetSoundsVolume(options.SoundsVolume());
+  }
+  if (options.FullScreen()) {
+    if (engine::RenderDevice* device = engine::RenderDevice::Main()) device->SetFullscreen(true);
+  }
+  auto* localizer = Owner()->GetComponent<AppLocalizer>();
+  if (!localizer) localizer = Owner()->AddComponent<AppLocalizer>();
+  ChooseLanguage(*localizer, options.Language());
 }
 
 void Application::OnUpdate() {

@@ -59,6 +59,9 @@ class Application : public ApplicationBase {
   void OnDestroy() override;
 
  private:
+  // The grown-ups' stored settings, before the first page shows: the sound levels, the window,
+  // and the language of the texts (an AppLocalizer is added when the scene gave none).
+  void ApplyStoredSettings();
   float _timeleft = 0.5f;
   float _accum = 0.0f;
   int _frames = 0;

@@ -19,6 +19,7 @@ void RegisterButtonTypes(engine::TypeRegistry& r) {
       .Field("ShowBanner", &UIButtonLockableBase::ShowBanner)
       .Field("ChildLockTemplate", &UIButtonLockableBase::ChildLockTemplate)
       .Field("ChildLockBannerShift", &UIButtonLockableBase::ChildLockBannerShift)
+      .Field("ChildLockBannerBelow", &UIButtonLockableBase::ChildLockBannerBelow)
       .Field("UnlockHoldMilliseconds", &UIButtonLockableBase::UnlockHoldMilliseconds);
   r.RegisterComponent<UIButtonLockable, UIButtonLockableBase>("UIButtonLockable");
   r.RegisterComponent<UIButtonNavigationBase, UIButtonLockable>("UIButtonNavigationBase")
@@ -46,5 +47,14 @@ void RegisterButtonTypes(engine::TypeRegistry& r) {
       .Field("Text", &UIChildLockBannerBalloonBase::Text);
   r.RegisterComponent<UIChildLockBannerBalloon, UIChildLockBannerBalloonBase>("UIChildLockBannerBalloon")
       .Field("Seconds", &UIChildLockBannerBalloon::Seconds)
-      .Field("Suffix", &UIChildLockBannerBalloon::Suffix);
+      .Field("Suffix", &UIChildLockBannerBalloon::Suffix)
+      .Field("SingularSuffixSprite", &UIChildLockBannerBalloon::SingularSuffixSprite)
+      .Field("PluralSuffixSprite", &UIChildLockBannerBalloon::PluralSuffixSprite)
+      .Field("SuffixAtlas", &UIChildLockBannerBalloon::SuffixAtlas)
+      .AsAsset();
+  r.RegisterComponent<ChildLockWords>("ChildLockWords")
+      .Field("SingularSuffixSprite", &ChildLockWords::SingularSuffixSprite)
+      .Field("PluralSuffixSprite", &ChildLockWords::PluralSuffixSprite)
+      .Field("SuffixAtlas", &ChildLockWords::SuffixAtlas)
+      .AsAsset();
 }

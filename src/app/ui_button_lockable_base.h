@@ -22,6 +22,8 @@ class UIButtonLockableBase : public UIButtonSimpleBase {
   engine::TemplateRef ChildLockTemplate;
   // In widths and heights of the button.
   glm::vec2 ChildLockBannerShift{0.0f};
+  // The balloon hangs below the button wherever it is (for buttons with text above them).
+  bool ChildLockBannerBelow = false;
   int UnlockHoldMilliseconds = 2000;
 
   // The button being held, the banner on screen and the button it was last tuned for.

@@ -6,6 +6,7 @@
 #include "app/ui_button_lockable_base.h"
 #include "engine/log.h"
 #include "engine/scene.h"
+#include "engine/serialize/type_registry.h"
 #include "engine/screen.h"
 #include "engine/ui/ui_root.h"
 #include "engine/ui/ui_sprite.h"
@@ -16,6 +17,22 @@
 
 namespace {
 constexpr float HideSeconds = 0.7f;
+engine::Handle<ChildLockWords>& CurrentWords() {
+  static engine::Handle<ChildLockWords> words;
+  return words;
+}
+}  // namespace
+
+ChildLockWords* ChildLockWords::Current() { return CurrentWords().Get(); }
+
+void ChildLockWords::OnEnable() {
+  engine::Component::OnEnable();
+  CurrentWords() = this;
+}
+
+void ChildLockWords::OnDisable() {
+  engine::Component::OnDisable();
+  if (CurrentWords().Get() == this) CurrentWords().Reset();
 }
 
 void UIChildLockBannerBalloon::Init() {
@@ -54,7 +71,13 @@ void UIChildLockBannerBalloon::DrawBanner(UIButtonLockableBase* button) {
   _panel->SetAlpha(1.0f);
 
   const glm::vec3 at = buttonObject->Position();
-  if (at.x >= 0.0f && at.y >= 0.0f) {
+  if (button->ChildLockBannerBelow) {
+    if (at.x >= 0.0f) {
+      MakeRightTop();
+    } else {
+      MakeLeftTop();
+    }
+  } else if (at.x >= 0.0f && at.y >= 0.0f) {
     MakeRightTop();
   } else if (at.x >= 0.0f) {
     MakeRightBottom();
@@ -99,7 +122,17 @@ void UIChildLockBannerBalloon::SetSeconds(unsigned seconds) {
 
 void UIChildLockBannerBalloon::SetSuffix(unsigned seconds) {
   if (!Suffix) return;
-  Suffix->SetSpriteName(seconds == 1 ? "singular_suffix" : "plural_suffix");
+  const ChildLockWords* words = ChildLockWords::Current();
+  const std::string& atlas = words ? words->SuffixAtlas : SuffixAtlas;
+  if (!atlas.empty() && (!Suffix->GetAtlas() || Suffix->GetAtlas()->Name() != atlas)) {
+    // Loaded as the scene loads it, through the texture cache; the old name is no sprite of it.
+    Suffix->SetSpriteName("");
+    const engine::TypeInfo* type = engine::TypeRegistry::Instance().Of(*Suffix);
+    if (const engine::FieldInfo* field = type ? type->FindField("Atlas") : nullptr) field->Set(*Suffix, atlas);
+  }
+  const std::string& singular = words ? words->SingularSuffixSprite : SingularSuffixSprite;
+  const std::string& plural = words ? words->PluralSuffixSprite : PluralSuffixSprite;
+  Suffix->SetSpriteName(seconds == 1 ? singular : plural);
   Suffix->MakePixelPerfect();
 }
 

@@ -1,5 +1,6 @@
 #include "app/ui_child_lock_banner_balloon_base.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "app/ui_button_lockable_base.h"
@@ -34,7 +35,7 @@ void UIChildLockBannerBalloonBase::Show(UIButtonLockableBase* button) {
     _initScaleOfButton = button->Owner()->LocalScale();
   }
   DrawBanner(button);
-  StartCountdown();
+  StartCountdown(button->UnlockHoldMilliseconds);
   AnimateScaling(button, true);
   CreateHideAnimation();
 }
@@ -43,7 +44,7 @@ void UIChildLockBannerBalloonBase::Finish() {
   if (!CanShow()) return;
   if (DispatcherTimer* countdown = _countdownTimer.Get()) GetScene()->Destroy(countdown);
   _countdownTimer.Reset();
-  ShowCount(3);
+  ShowCount(_startSeconds);
   if (UIButtonLockableBase* button = _currentButton.Get()) AnimateScaling(button, false);
   if (DispatcherTimer* timer = _timerBeforeHide.Get()) timer->Begin();
 }
@@ -54,11 +55,17 @@ void UIChildLockBannerBalloonBase::ShowCount(unsigned seconds) {
   SetSuffix(seconds);
 }
 
-void UIChildLockBannerBalloonBase::StartCountdown() {
+unsigned UIChildLockBannerBalloonBase::CountFor(int holdMilliseconds) {
+  return holdMilliseconds <= 1000 ? 1u : static_cast<unsigned>((holdMilliseconds + 999) / 1000);
+}
+
+void UIChildLockBannerBalloonBase::StartCountdown(int holdMilliseconds) {
   if (DispatcherTimer* old = _countdownTimer.Get()) GetScene()->Destroy(old);
-  ShowCount(3);
+  // The count says how long the hold lasts: 2 s count 2, 1 and open at the end of the 1.
+  _startSeconds = CountFor(holdMilliseconds);
+  ShowCount(_startSeconds);
   auto* timer = Owner()->AddComponent<DispatcherTimer>();
-  timer->Interval = TimeSpan::FromMilliseconds(CountdownStepMilliseconds);
+  timer->Interval = TimeSpan::FromMilliseconds(std::max(1, holdMilliseconds) / static_cast<int>(_startSeconds));
   timer->IsLooped = true;
   Connect(timer->Tick, [this](engine::Component* sender) {
     if (_seconds > 1) ShowCount(_seconds - 1);

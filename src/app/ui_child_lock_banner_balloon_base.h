@@ -1,6 +1,6 @@
 #pragma once
-// The balloon banner: counts 3, 2, 1 at 700 ms steps beside the held button and zooms the button
-// in; after a release it zooms the button out, stays MillisecondsBeforeHide and fades out in
+// The balloon banner: counts the seconds of the hold down to 1 (2, 1 for the usual two seconds)
+// beside the held button and zooms the button in; after a release it zooms the button out, stays MillisecondsBeforeHide and fades out in
 // 0.7 s. It points away from the screen's centre, chosen by the quadrant of the button.
 #include <glm/glm.hpp>
 
@@ -14,7 +14,8 @@ class UIChildLockBannerBalloonBase : public UIChildLockBannerBase {
  public:
   const char* TypeName() const override { return "UIChildLockBannerBalloonBase"; }
 
-  static constexpr int CountdownStepMilliseconds = 700;
+  // The number a hold starts from: its whole seconds, rounded up, at least 1.
+  static unsigned CountFor(int holdMilliseconds);
   static constexpr float ZoomSeconds = 0.1f;
   static constexpr float ZoomedScale = 1.15f;
 
@@ -29,7 +30,7 @@ class UIChildLockBannerBalloonBase : public UIChildLockBannerBase {
   void Restart(UIButtonLockableBase* button) override { Show(button); }
   void Finish() override;
 
-  // The number shown now (3, 2 or 1).
+  // The number shown now.
   unsigned CurrentSeconds() const { return _seconds; }
   UIButtonLockableBase* CurrentButton() const { return _currentButton.Get(); }
 
@@ -61,8 +62,9 @@ class UIChildLockBannerBalloonBase : public UIChildLockBannerBase {
   engine::Handle<DispatcherTimer> _countdownTimer;
 
  private:
-  void StartCountdown();
+  void StartCountdown(int holdMilliseconds);
   void ShowCount(unsigned seconds);
   void RestoreButtonScale();
-  unsigned _seconds = 3;
+  unsigned _seconds = 2;
+  unsigned _startSeconds = 2;
 };

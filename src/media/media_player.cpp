@@ -1,5 +1,6 @@
 #include "media/media_player.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -204,11 +205,31 @@ bool MediaPlayer::IsBackgroundMusicPlaying() const {
   return music && music->IsPlaying();
 }
 
-float MediaPlayer::BackgroundMusicVolume() const { return BackgroundMusic() ? _musicLevel : 0.0f; }
+// The level asked for, scaled by the grown-ups' setting; a duck under a voice is not counted.
+float MediaPlayer::BackgroundMusicVolume() const { return BackgroundMusic() ? _musicLevel * _musicScale : 0.0f; }
+
+void MediaPlayer::ApplyMusicVolume() {
+  if (engine::MusicPlayer* music = BackgroundMusic()) music->SetVolume(_musicLevel * _musicScale * _duck);
+}
 
 void MediaPlayer::MakeBackgroundMusicLoud() { TuneBackroundVolumeTo(MaxBackgroundVolume, BackgroundFadeSeconds); }
 
 void MediaPlayer::MakeBackgroundMusicQuiet() { TuneBackroundVolumeTo(MinBackgroundVolume, BackgroundFadeSeconds); }
+
+void MediaPlayer::SetBackgroundMusicScale(float scale) {
+  _musicScale = std::clamp(scale, 0.0f, 1.0f);
+  // A slider is followed live; a running loud/quiet fade goes on under the new scale.
+  ApplyMusicVolume();
+}
+
+void MediaPlayer::SetSoundsVolume(float volume) {
+  MediaPlayerBase::SetSoundsVolume(volume);
+  for (auto& [name, source] : NameSoundEffectMap)
+    if (engine::AudioSource* s = source.Get()) s->SetVolume(_soundsVolume);
+  // A loop ducked under a voice stays ducked, and comes back to the new volume.
+  for (auto& [name, own] : _undimmedEffects) own = _soundsVolume;
+  if (_duck < 1.0f) ApplyDuck();
+}
 
 bool MediaPlayer::StopFade() {
   Storyboard* fade = _backgroundFade.Get();
@@ -229,7 +250,7 @@ void MediaPlayer::TuneBackroundVolumeTo(float targetValue, float durationSec) {
     // Too close to fade, but a fade cut short just after it began must not leave the level off.
     if (interrupted) {
       _musicLevel = targetValue;
-      music->SetVolume(_musicLevel * _duck);
+      ApplyMusicVolume();
     }
     return;
   }
@@ -240,7 +261,7 @@ void MediaPlayer::TuneBackroundVolumeTo(float targetValue, float durationSec) {
   fade->Duration = TimeSpan::FromSeconds(durationSec);
   fade->Tick += [this](float volume) {
     _musicLevel = volume;
-    if (engine::MusicPlayer* track = BackgroundMusic()) track->SetVolume(_musicLevel * _duck);
+    ApplyMusicVolume();
   };
   auto* board = root->AddComponent<Storyboard>();
   board->Children.push_back(fade);
@@ -345,7 +366,7 @@ void MediaPlayer::FadeDuckTo(float target, float seconds) {
 }
 
 void MediaPlayer::ApplyDuck() {
-  if (engine::MusicPlayer* music = BackgroundMusic()) music->SetVolume(_musicLevel * _duck);
+  ApplyMusicVolume();
   for (auto& [name, handle] : NameSoundEffectMap) {
     engine::AudioSource* source = handle.Get();
     if (!source) continue;

@@ -97,6 +97,8 @@ class MediaPlayer : public MediaPlayerBase {
   void StopSoundEffect(const std::string& soundFileName);
   void StopSoundEffect(const std::shared_ptr<engine::AudioClip>& audioClip);
   void StopAllSoundEffects();
+  // Effects too.
+  void SetSoundsVolume(float volume) override;
 
   // ---- background music
   bool EnableBackgroundMusic() const;
@@ -108,6 +110,9 @@ class MediaPlayer : public MediaPlayerBase {
   void MakeBackgroundMusicQuiet();
   // Fades from the current volume; a fade already running stops where it is.
   void TuneBackroundVolumeTo(float targetValue, float durationSec);
+  // The grown-ups' scale (0..1) of both music levels; a change is heard at once.
+  float BackgroundMusicScale() const { return _musicScale; }
+  void SetBackgroundMusicScale(float scale);
   bool IsBackgroundMusicPlaying() const;
   // The music's own level, before any ducking.
   float BackgroundMusicVolume() const;
@@ -132,6 +137,8 @@ class MediaPlayer : public MediaPlayerBase {
   void DestroyTimers();
   // Whether a fade was running.
   bool StopFade();
+  // The music at its level, times the grown-ups' scale, times the duck under a voice.
+  void ApplyMusicVolume();
 
   // Ducking.
   void DuckForVoice();
@@ -148,6 +155,8 @@ class MediaPlayer : public MediaPlayerBase {
   // Whether the track loaded; the track itself is the audio system's music player.
   bool _backgroundMusic = false;
   engine::Handle<Storyboard> _backgroundFade;
+  float _musicScale = 1.0f;
+  // The level last asked for (loud or quiet), before the scale and the ducking.
   float _musicLevel = MaxBackgroundVolume;
   float _duck = 1.0f;
   float _duckTarget = 1.0f;

@@ -68,10 +68,16 @@ engine::AudioSource* MediaPlayerBase::CacheAudioClip(const std::shared_ptr<engin
 
 void MediaPlayerBase::TuneAudioSource(engine::AudioSource* audioSource, float volume, bool autoPlay, bool isLooped,
                                       float panLevel) {
-  audioSource->SetVolume(volume);
+  audioSource->SetVolume(volume * _soundsVolume);
   audioSource->SetPlayOnEnable(autoPlay);
   audioSource->SetLoop(isLooped);
   audioSource->SetPan(panLevel);
+}
+
+void MediaPlayerBase::SetSoundsVolume(float volume) {
+  _soundsVolume = std::clamp(volume, 0.0f, 1.0f);
+  for (auto& [name, source] : NameSoundMap)
+    if (engine::AudioSource* s = source.Get()) s->SetVolume(_soundsVolume);
 }
 
 engine::AudioSource* MediaPlayerBase::LoadSound(const std::string& soundFileName) {

@@ -35,6 +35,11 @@ class MediaPlayerBase {
   // The default pause between the sounds of a line.
   TimeSpan OffsetTime = TimeSpan::FromMilliseconds(500);
 
+  // The grown-ups' level of every voice and effect (0..1), applied to the sources there are and to
+  // every source loaded later.
+  float SoundsVolume() const { return _soundsVolume; }
+  virtual void SetSoundsVolume(float volume);
+
   virtual bool IsMuted() const { return _isMuted; }
   // Muting stops every voice first; while muted, voice plays and delayed plays do nothing.
   virtual void SetIsMuted(bool muted);
@@ -113,6 +118,7 @@ class MediaPlayerBase {
 
   engine::Handle<engine::SceneObject> _root;
   bool _isMuted = false;
+  float _soundsVolume = 1.0f;
   std::vector<SoundsLine> _soundLines;
   std::string _soundsPath;
 };

@@ -30,6 +30,14 @@ class OptionsProvider : public OptionsProviderBase {
   static constexpr const char* RewardsAssembleInfoKey = "RewardsAssembleInfo";
   static constexpr const char* RewardsGarageListKey = "Garage";
   static constexpr const char* RewardInWorkshopIdKey = "RewardInWorkshopID";
+  // The grown-ups' settings.
+  static constexpr const char* MusicVolumeKey = "MusicVolume";
+  static constexpr const char* SoundsVolumeKey = "SoundsVolume";
+  static constexpr const char* FullScreenKey = "FullScreen";
+  static constexpr const char* LanguageKey = "Language";
+
+  // The language the grown-ups' texts are shown in; stored as its number.
+  enum class LanguageChoice { Device = 0, English = 1, Italiano = 2 };
 
   // The store must outlive the options.
   explicit OptionsProvider(engine::Preferences& preferences) : OptionsProviderBase(preferences) {}
@@ -72,6 +80,20 @@ class OptionsProvider : public OptionsProviderBase {
   void SetRewardsWasResetted(bool value) { Save(RewardsWasResettedKey, value); }
   bool BlueprintsPlayIntro() const { return GetValueAs<bool>(BlueprintsPlayIntroKey, true); }
   void SetBlueprintsPlayIntro(bool value) { Save(BlueprintsPlayIntroKey, value); }
+  float MusicVolume() const { return GetValueAs<float>(MusicVolumeKey, 1.0f); }
+  void SetMusicVolume(float value) { Save(MusicVolumeKey, value); }
+  float SoundsVolume() const { return GetValueAs<float>(SoundsVolumeKey, 1.0f); }
+  void SetSoundsVolume(float value) { Save(SoundsVolumeKey, value); }
+  bool FullScreen() const { return GetValueAs<bool>(FullScreenKey, false); }
+  void SetFullScreen(bool value) { Save(FullScreenKey, value); }
+  // The stored number as it is: it may name no choice (an older or edited store).
+  int Language() const { return GetValueAs<int>(LanguageKey, static_cast<int>(LanguageChoice::Device)); }
+  void SetLanguage(int value) { Save(LanguageKey, value); }
+
+  // Back to a first launch's progress: every level counter, word index, tutorial flag and the
+  // rewards strings are forgotten; the settings, the music switch and the launch count stay.
+  void ResetProgress();
+
   // The rewards strings: setting nothing leaves the stored string as it is.
   std::optional<std::string> RewardsAssembleInfo() const { return GetOptionalString(RewardsAssembleInfoKey); }
   void SetRewardsAssembleInfo(const std::optional<std::string>& value) { SaveOptionalString(RewardsAssembleInfoKey, value); }

@@ -92,6 +92,35 @@ INSTANTIATE_TEST_SUITE_P(Holds, HoldLength,
                          ::testing::Values(HoldCase{0.05, 0}, HoldCase{1.0, 0}, HoldCase{1.95, 0},
                                            HoldCase{2.1, 1}, HoldCase{5.0, 1}));
 
+TEST_F(ChildLock, TheSceneWordsOfTheBalloonWinOverItsOwn) {
+  int clicks = 0;
+  UIButtonLockable* b = Make("Home", {0, 0}, &clicks);
+  auto* words = scene.CreateObject("Words")->AddComponent<ChildLockWords>();
+  words->SingularSuffixSprite = "secondo";
+  words->PluralSuffixSprite = "secondi";
+  const uint64_t press = Hold(b, -1);
+  struct Step {
+    double at;
+    const char* suffix;
+  } steps[] = {{0.05, "secondi"}, {1.05, "secondo"}};
+  for (const Step& s : steps) {
+    At(press, s.at);
+    ASSERT_NE(Balloon(), nullptr);
+    EXPECT_EQ(Balloon()->Suffix->SpriteName(), s.suffix) << s.at;
+  }
+  words->Owner()->SetActive(false);
+  EXPECT_EQ(ChildLockWords::Current(), nullptr) << "a disabled one is no source";
+}
+
+TEST_F(ChildLock, TheCountStartsFromTheHoldsWholeSeconds) {
+  struct Case {
+    int milliseconds;
+    unsigned count;
+  } cases[] = {{2000, 2}, {1000, 1}, {400, 1}, {2600, 3}, {3000, 3}, {0, 1}, {-5, 1}};
+  for (const Case& c : cases)
+    EXPECT_EQ(UIChildLockBannerBalloonBase::CountFor(c.milliseconds), c.count) << c.milliseconds;
+}
+
 TEST_F(ChildLock, PlainTapOnAnUnlockedButtonClicks) {
   int clicks = 0;
   UIButtonLockable* b = Make("Free", {0, 0}, &clicks, false);
@@ -102,16 +131,17 @@ TEST_F(ChildLock, PlainTapOnAnUnlockedButtonClicks) {
   EXPECT_EQ(UIButtonLockableBase::CurrentBanner(), nullptr);
 }
 
-TEST_F(ChildLock, BalloonCountsDownAtSevenHundredMillisecondSteps) {
+TEST_F(ChildLock, BalloonCountsTheSecondsOfTheHoldDown) {
   int clicks = 0;
   UIButtonLockable* b = Make("Home", {0, 0}, &clicks);
   const uint64_t press = Hold(b, -1);
+  // A two-second hold says "2 seconds", then "1 second": never a number the hold does not last.
   struct Step {
     double at;
     unsigned seconds;
     const char* suffix;
-  } steps[] = {{0.05, 3, "plural_suffix"}, {0.66, 3, "plural_suffix"}, {0.76, 2, "plural_suffix"},
-               {1.38, 2, "plural_suffix"}, {1.48, 1, "singular_suffix"}, {1.95, 1, "singular_suffix"}};
+  } steps[] = {{0.05, 2, "plural_suffix"}, {0.95, 2, "plural_suffix"}, {1.05, 1, "singular_suffix"},
+               {1.95, 1, "singular_suffix"}};
   for (const Step& s : steps) {
     At(press, s.at);
     UIChildLockBannerBalloon* banner = Balloon();
@@ -134,7 +164,7 @@ TEST_F(ChildLock, EarlyReleaseZoomsOutThenFadesAfterTwoSeconds) {
   At(press, 0.8);
   UIChildLockBannerBalloon* banner = Balloon();
   ASSERT_NE(banner, nullptr);
-  EXPECT_EQ(banner->CurrentSeconds(), 3u) << "a release shows 3 again";
+  EXPECT_EQ(banner->CurrentSeconds(), 2u) << "a release shows the whole hold again";
   EXPECT_NEAR(b->Owner()->LocalScale().x, 1.0f, 1e-4) << "zoomed back out";
   At(press, 2.45);
   EXPECT_FLOAT_EQ(banner->Panel()->Alpha(), 1.0f) << "stays for 2 s after the release";

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -98,6 +99,7 @@ const BoolOption BoolOptions[] = {
      false},
     {"RewardsWasResetted", &OptionsProvider::RewardsWasResetted, &OptionsProvider::SetRewardsWasResetted, false},
     {"BlueprintsPlayIntro", &OptionsProvider::BlueprintsPlayIntro, &OptionsProvider::SetBlueprintsPlayIntro, true},
+    {"FullScreen", &OptionsProvider::FullScreen, &OptionsProvider::SetFullScreen, false},
 };
 const IntOption IntOptions[] = {
     {"LaunchCount", &OptionsProvider::LaunchCount, &OptionsProvider::SetLaunchCount, 0},
@@ -118,6 +120,7 @@ const IntOption IntOptions[] = {
     {"CurrentTimeToCrumble", &OptionsProvider::CurrentTimeToCrumble, &OptionsProvider::SetCurrentTimeToCrumble, 25},
     {"Rocket_PassedLevelsCountToReward", &OptionsProvider::Rocket_PassedLevelsCountToReward,
      &OptionsProvider::SetRocket_PassedLevelsCountToReward, 0},
+    {"Language", &OptionsProvider::Language, &OptionsProvider::SetLanguage, 0},
 };
 const StringOption StringOptions[] = {
     {"RewardsAssembleInfo", &OptionsProvider::RewardsAssembleInfo, &OptionsProvider::SetRewardsAssembleInfo},
@@ -410,6 +413,52 @@ TEST_F(OptionsTest, SettersDoNotRaisePropertyChanged) {
   options->OnPropertyChanged("LaunchCount");
   EXPECT_EQ(raised, 1);
   EXPECT_EQ(last, "LaunchCount");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(OptionsTest, TheVolumesAreFloatsThatDefaultToFull) {
+  struct FloatOption {
+    const char* key;
+    float (OptionsProvider::*get)() const;
+    void (OptionsProvider::*set)(float);
+  } floats[] = {{"MusicVolume", &OptionsProvider::MusicVolume, &OptionsProvider::SetMusicVolume},
+                {"SoundsVolume", &OptionsProvider::SoundsVolume, &OptionsProvider::SetSoundsVolume}};
+  for (const auto& o : floats) EXPECT_EQ(((*options).*o.get)(), 1.0f) << o.key;
+  for (const auto& o : floats) ((*options).*o.set)(0.25f);
+  Reopen();
+  for (const auto& o : floats) {
+    EXPECT_EQ(((*options).*o.get)(), 0.25f) << o.key;
+    EXPECT_EQ(prefs->TryGetString(std::string(o.key) + "Type"), "Float") << o.key;
+  }
+}
+
+TEST_F(OptionsTest, StartingAgainForgetsTheProgressAndKeepsTheSettings) {
+  for (const auto& o : BoolOptions) ((*options).*o.set)(!o.byDefault);
+  for (const auto& o : IntOptions) ((*options).*o.set)(7);
+  for (const auto& o : StringOptions) ((*options).*o.set)(std::string("[1]"));
+  options->SetMusicVolume(0.5f);
+  options->SetSoundsVolume(0.4f);
+  options->MarkPromoAsShown("other-app");
+  options->ResetProgress();
+  Reopen();
+  // What a grown-up chose, and what the app counts about itself, stays.
+  const std::vector<std::string> kept{"MBRateWasShowed", "EnableBackgroundMusic", "FullScreen", "Language",
+                                      "LaunchCount"};
+  for (const auto& o : BoolOptions) {
+    const bool keep = std::find(kept.begin(), kept.end(), o.key) != kept.end();
+    EXPECT_EQ(((*options).*o.get)(), keep ? !o.byDefault : o.byDefault) << o.key;
+  }
+  for (const auto& o : IntOptions) {
+    const bool keep = std::find(kept.begin(), kept.end(), o.key) != kept.end();
+    EXPECT_EQ(((*options).*o.get)(), keep ? 7 : o.byDefault) << o.key;
+  }
+  for (const auto& o : StringOptions) EXPECT_FALSE(((*options).*o.get)()) << o.key;
+  EXPECT_EQ(options->MusicVolume(), 0.5f);
+  EXPECT_EQ(options->SoundsVolume(), 0.4f);
+  EXPECT_TRUE(options->IsPromoShown("other-app"));
 }
 
 }  // namespace

@@ -85,6 +85,7 @@ int AppHost::Run(const std::function<bool(Scene&, const HostOptions&)>& build) {
     }
   }
   if (!device) return 1;
+  if (_options.fullscreen) device->LockFullscreen();
   device->SetResourcesRoot(_options.resourcesDir);
 
   int exitCode = 0;

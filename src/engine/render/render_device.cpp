@@ -17,6 +17,21 @@ RenderDevice* RenderDevice::Main() { return g_main; }
 
 RenderDevice::RenderDevice() = default;
 
+void RenderDevice::SetFullscreen(bool on) {
+  if (_fullscreenLocked || on == _fullscreen) return;
+  if (_window && SDL_SetWindowFullscreen(_window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+    LogError(std::string("RenderDevice::SetFullscreen: ") + SDL_GetError());
+    return;
+  }
+  _fullscreen = on;
+  if (_window) HandleResize();
+}
+
+void RenderDevice::LockFullscreen() {
+  SetFullscreen(true);
+  _fullscreenLocked = true;
+}
+
 std::unique_ptr<RenderDevice> RenderDevice::CreateWindowed(const WindowOptions& options) {
   Uint32 flags = SDL_WINDOW_SHOWN | SDL_WINDOW_ALLOW_HIGHDPI;
   if (options.resizable) flags |= SDL_WINDOW_RESIZABLE;
@@ -38,6 +53,7 @@ std::unique_ptr<RenderDevice> RenderDevice::CreateWindowed(const WindowOptions& 
   std::unique_ptr<RenderDevice> d(new RenderDevice());
   d->_window = window;
   d->_renderer = renderer;
+  d->_fullscreen = options.fullscreen;
   d->InitCaches();
   d->HandleResize();
   return d;

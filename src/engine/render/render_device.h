@@ -52,6 +52,14 @@ class RenderDevice {
   // Windowed only: a headless device is made at its size and keeps it.
   void Resize(int width, int height);
 
+  // The window's full-screen switch (desktop-sized). Headless, the wish is only remembered. Once
+  // locked (the user asked for full screen when starting the program) it stays on whatever is
+  // asked later.
+  bool IsFullscreen() const { return _fullscreen; }
+  void SetFullscreen(bool on);
+  void LockFullscreen();
+  bool FullscreenLocked() const { return _fullscreenLocked; }
+
   void Clear(const glm::vec4& color);
   void Present();
 
@@ -77,6 +85,8 @@ class RenderDevice {
   void SyncScreen();
 
   SDL_Window* _window = nullptr;
+  bool _fullscreen = false;
+  bool _fullscreenLocked = false;
   SDL_Renderer* _renderer = nullptr;
   SDL_Surface* _surface = nullptr;  // headless target
   int _width = 0;

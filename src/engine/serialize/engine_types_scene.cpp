@@ -25,8 +25,11 @@
 #include "engine/ui/ui_label.h"
 #include "engine/ui/ui_particles.h"
 #include "engine/ui/ui_root.h"
+#include "engine/ui/ui_scroll_view.h"
+#include "engine/ui/ui_slider.h"
 #include "engine/ui/ui_sprite.h"
 #include "engine/ui/ui_texture.h"
+#include "engine/ui/ui_toggle.h"
 
 namespace engine {
 namespace {
@@ -145,6 +148,16 @@ void RegisterWidgets(TypeRegistry& r) {
       .Field("Direction", &UiFillBar::Direction, &UiFillBar::SetDirection)
       .Field("Inverted", &UiFillBar::Inverted, &UiFillBar::SetInverted);
   r.RegisterComponent<UiRoot>("UiRoot");
+  r.RegisterComponent<UiToggle>("UiToggle")
+      .Field("Checkmark", &UiToggle::Checkmark)
+      .Field("Group", &UiToggle::Group, &UiToggle::SetGroup)
+      .Field("Value", &UiToggle::Value, [](UiToggle& t, bool v) { t.SetValue(v, false); });
+  r.RegisterComponent<UiSlider>("UiSlider")
+      .Field("Thumb", &UiSlider::Thumb)
+      .Field("Fill", &UiSlider::Fill)
+      .Field("Value", &UiSlider::Value, [](UiSlider& s, float v) { s.SetValue(v, false); });
+  r.RegisterComponent<UiScrollView>("UiScrollView").Field("Content", &UiScrollView::Content);
+  r.RegisterComponent<UiDragScrollView>("UiDragScrollView").Field("ScrollView", &UiDragScrollView::ScrollView);
   r.RegisterComponent<UiEventCamera>("UiEventCamera").Field("Priority", &UiEventCamera::Priority);
 
   r.RegisterEnum<AnchorSide>("AnchorSide", {{"BottomLeft", AnchorSide::BottomLeft},

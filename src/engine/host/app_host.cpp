@@ -48,6 +48,9 @@ bool AppHost::InitSdl() {
     if (!std::getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "dummy", 1);
     if (!std::getenv("SDL_AUDIODRIVER")) setenv("SDL_AUDIODRIVER", "dummy", 1);
   }
+  // In kiosk mode the window's close button is not a way out: closing it asks nothing of SDL.
+  // A signal (SIGTERM from the session) still quits.
+  SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, _options.kiosk ? "0" : "1");
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_AUDIO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
     LogError(std::string("AppHost: SDL could not start: ") + SDL_GetError());
     return false;
@@ -91,6 +94,7 @@ int AppHost::Run(const std::function<bool(Scene&, const HostOptions&)>& build) {
   {
     Scene scene;
     auto* input = scene.AddSystem<Input>(scene);
+    input->SetKiosk(_options.kiosk);
     scene.AddSystem<TouchDispatcher>(scene);
     scene.AddSystem<DebugGui>(scene);
     auto* audio = scene.AddSystem<AudioSystem>(scene, CreateAudioBackend());

@@ -41,6 +41,8 @@ const char* HostUsage() {
          "  --seed N                seed the random generator (repeatable runs)\n"
          "  --resources DIR         where the built content lives\n"
          "  --data DIR              where progress is stored (default: the user's data folder)\n"
+         "  --kiosk                 Escape and the close button do not quit or leave a page; no links out\n"
+         "  --verbose               log everything, not only warnings and errors\n"
          "  --scene NAME            scene file to load from the scenes folder (default: game)\n"
          "  --help                  this text\n";
 }
@@ -69,6 +71,10 @@ std::optional<HostOptions> ParseHostOptions(const std::vector<std::string>& args
       o.trace = true;
     } else if (a == "--debug") {
       o.debug = true;
+    } else if (a == "--kiosk") {
+      o.kiosk = true;
+    } else if (a == "--verbose") {
+      o.verbose = true;
     } else if (a == "--size") {
       if (!value(v)) return fail("--size needs WxH");
       auto x = v.find('x');

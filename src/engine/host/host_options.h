@@ -31,6 +31,10 @@ struct HostOptions {
   std::string scene = "game";  // the scenes folder also holds "demo", the engine demo
   std::string title = "Game";  // window title; set by the game
   std::string dataDir;  // where stored progress lives (default: the user's data folder)
+  // For a school or a small child's own tablet: Escape and the window's close button neither quit
+  // nor leave a page, and no link leads out of the game.
+  bool kiosk = false;
+  bool verbose = false;  // log every line; by default only warnings and errors
   bool help = false;
 };
 

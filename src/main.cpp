@@ -3,6 +3,8 @@
 #include <vector>
 
 #include "app/app_info.h"
+#include "app/application.h"
+#include "engine/prefs/preferences.h"
 #include "game_root.h"
 #include "engine/host/app_host.h"
 
@@ -24,6 +26,9 @@ int main(int argc, char** argv) {
   }
   if (options->resourcesDir.empty()) options->resourcesDir = engine::DefaultResourcesDir(GAME_RESOURCES_DIR);
   options->title = app::GameTitle;
+  // Named here, so the host holds the folder the store will use (one copy of the game on it).
+  options->dataDir =
+      engine::Preferences::DataFolder(options->dataDir, Application::OrganisationName, Application::ApplicationName);
 
   engine::AppHost host(*options);
   return host.Run(BuildGameScene);

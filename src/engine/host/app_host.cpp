@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 
 #include "engine/audio/audio_system.h"
 #include "engine/audio/sdl_mixer_backend.h"
@@ -16,6 +17,7 @@
 #include "engine/input/input_script.h"
 #include "engine/log.h"
 #include "engine/particles/particle_simulation.h"
+#include "engine/prefs/data_folder_lock.h"
 #include "engine/physics/physics_world_2d.h"
 #include "engine/random.h"
 #include "engine/render/render_device.h"
@@ -72,6 +74,18 @@ void AppHost::ShutdownSdl() {
 }
 
 int AppHost::Run(const std::function<bool(Scene&, const HostOptions&)>& build) {
+  SetLogVerbose(_options.verbose);
+  // Before anything reads the store: a second copy on one data folder would write over the
+  // first's progress.
+  std::optional<DataFolderLock> lock;
+  if (!_options.dataDir.empty()) {
+    lock.emplace(_options.dataDir);
+    if (lock->HeldElsewhere()) {
+      LogError(LogCategory::System, "AppHost: " + lock->Error() + "; this copy stops");
+      return DataFolderLock::AlreadyRunningExitCode;
+    }
+    if (!lock->Held()) LogWarning(LogCategory::System, "AppHost: " + lock->Error() + "; playing on without the lock");
+  }
   if (!InitSdl()) return 1;
   if (_options.seed) Random::Seed(*_options.seed);
   Trace::SetEnabled(_options.trace);

@@ -119,18 +119,22 @@ bool ReadWholeFile(const std::string& path, std::string& out, bool& missing, std
 
 }  // namespace
 
+std::string Preferences::DataFolder(const std::string& folder, const std::string& organisation,
+                                    const std::string& application) {
+  if (!folder.empty()) return folder;
+  if (char* pref = SDL_GetPrefPath(organisation.c_str(), application.c_str())) {
+    std::string dir = pref;
+    SDL_free(pref);
+    return dir;
+  }
+  LogError(std::string("Preferences::Open: no user data folder (") + SDL_GetError() + "); using the working folder");
+  return ".";
+}
+
 Preferences Preferences::Open(const std::string& folder, const std::string& organisation,
                               const std::string& application) {
-  std::string dir = folder;
-  if (dir.empty()) {
-    if (char* pref = SDL_GetPrefPath(organisation.c_str(), application.c_str())) {
-      dir = pref;
-      SDL_free(pref);
-    } else {
-      LogError(std::string("Preferences::Open: no user data folder (") + SDL_GetError() + "); using the working folder");
-      dir = ".";
-    }
-  } else {
+  const std::string dir = DataFolder(folder, organisation, application);
+  if (!folder.empty()) {
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
     if (ec) LogError("Preferences::Open: cannot create '" + dir + "': " + ec.message());

@@ -28,6 +28,9 @@ class Preferences {
   // Opens the store file in folder (created when missing); an empty folder means the user's data
   // folder for this organisation and application (SDL_GetPrefPath).
   static Preferences Open(const std::string& folder, const std::string& organisation, const std::string& application);
+  // The folder Open uses: folder itself, or when it is empty the user's data folder.
+  static std::string DataFolder(const std::string& folder, const std::string& organisation,
+                                const std::string& application);
   // Opens the store kept in this file.
   explicit Preferences(std::string filePath);
 

@@ -21,6 +21,8 @@ struct PixelRect {
 class Screen {
  public:
   static constexpr float UiVirtualHeight = 1080.0f;
+  // No screen is larger; larger frames take seconds to draw and gigabytes to hold.
+  static constexpr int MaxSide = 8192;
 
   static int Width() { return _width; }
   static int Height() { return _height; }

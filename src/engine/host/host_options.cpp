@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "engine/screen.h"
+
 namespace engine {
 namespace {
 
@@ -20,8 +22,7 @@ bool ParseDouble(const std::string& s, double& out) {
   return ec == std::errc() && p == s.data() + s.size() && std::isfinite(out);
 }
 
-// Larger frames take seconds to draw and gigabytes to hold; no screen is larger.
-constexpr int MaxSide = 8192;
+constexpr int MaxSide = Screen::MaxSide;
 
 }  // namespace
 

@@ -79,6 +79,7 @@ bool BuildGameScene(engine::Scene& scene, const engine::HostOptions& options) {
   engine::SceneLoader::SetRoot(options.resourcesDir + "/Scenes");
   RegisterGameTypes(engine::TypeRegistry::Instance());
   Application::IsDebugModeAllowed = options.debug;
+  Application::IsKioskMode = options.kiosk;
   // Progress lives in --data when given, else in the user's data folder.
   Application::PreferencesStore = std::make_shared<engine::Preferences>(
       engine::Preferences::Open(options.dataDir, Application::OrganisationName, Application::ApplicationName));

@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "app/app_info.h"
+#include "app/application.h"
+#include "engine/prefs/preferences.h"
 #include "game_root.h"
 #include "engine/host/app_host.h"
 #include "engine/host/resource_dirs.h"
@@ -39,6 +41,9 @@ int main(int argc, char** argv) {
       engine::FindResourcesDir(options->resourcesDir, engine::ExecutableDir(), GAME_SHARE_NAME, GAME_RESOURCES_DIR);
   options->title = app::GameTitle;
   options->iconPath = options->resourcesDir + "/Icons/hicolor/64x64/apps/" + app::AppId + ".png";
+  // Named here, so the host holds the folder the store will use (one copy of the game on it).
+  options->dataDir =
+      engine::Preferences::DataFolder(options->dataDir, Application::OrganisationName, Application::ApplicationName);
 
   engine::AppHost host(*options);
   return host.Run(BuildGameScene);

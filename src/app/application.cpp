@@ -21,6 +21,7 @@ std::shared_ptr<::MediaPlayer>& Application::MediaPlayer = FrameworkServices::In
 std::shared_ptr<OptionsProvider>& Application::AppOptions = FrameworkServices::Instance().AppOptions;
 bool& Application::IsDebugMode = FrameworkServices::Instance().IsDebugMode;
 bool& Application::IsDebugModeAllowed = FrameworkServices::Instance().IsDebugModeAllowed;
+bool& Application::IsKioskMode = FrameworkServices::Instance().IsKioskMode;
 Application::MediaPlayerFactoryFn& Application::MediaPlayerFactory = FrameworkServices::Instance().MediaPlayerFactory;
 std::shared_ptr<engine::Preferences>& Application::PreferencesStore = FrameworkServices::Instance().PreferencesStore;
 

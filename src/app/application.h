@@ -35,6 +35,8 @@ class Application : public ApplicationBase {
   static bool& IsDebugMode;
   // Set by the host from its developer option; without it no gesture turns debug mode on.
   static bool& IsDebugModeAllowed;
+  // Set by the host's kiosk option: no link leads out of the game.
+  static bool& IsKioskMode;
   // Builds the media player at its point of start-up; unset, there is none.
   static MediaPlayerFactoryFn& MediaPlayerFactory;
   // The preferences store behind the options; opened in the user's data folder when the host

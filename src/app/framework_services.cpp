@@ -34,6 +34,7 @@ void FrameworkServices::Reset() {
   AppOptions.reset();
   IsDebugMode = false;
   IsDebugModeAllowed = false;
+  IsKioskMode = false;
   MediaPlayerFactory = nullptr;
   PreferencesStore.reset();
   Pages.clear();

@@ -64,6 +64,8 @@ struct FrameworkServices {
   bool IsDebugMode = false;
   // Only a developer's start allows the gestures that switch debug mode on.
   bool IsDebugModeAllowed = false;
+  // Kiosk mode: nothing leads out of the game (no store, no other apps).
+  bool IsKioskMode = false;
   MediaPlayerFactoryFn MediaPlayerFactory;
   std::shared_ptr<engine::Preferences> PreferencesStore;
 

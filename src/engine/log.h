@@ -1,16 +1,28 @@
 #pragma once
-// The platform log: one line per message, to stderr, optionally captured for tests.
+// The platform log, through SDL_Log: one line per message, in a category and at a priority, so a
+// desktop (stderr) and a phone (its system log) log the same way. Quiet by default: only warnings
+// and errors are written unless the log is verbose. Lines can be captured for tests, every line
+// whatever the priority.
 #include <string>
 #include <vector>
 
 namespace engine {
 
+enum class LogCategory { Application, System, Audio, Render, Input, Storage };
+
 void Log(const std::string& text);
 void LogWarning(const std::string& text);
 void LogError(const std::string& text);
+void Log(LogCategory category, const std::string& text);
+void LogWarning(LogCategory category, const std::string& text);
+void LogError(LogCategory category, const std::string& text);
 
-// Captures every log line while alive (nesting is not supported). Lines are still printed unless
-// `quiet` is set.
+// Verbose: informational lines are written too, not only warnings and errors.
+void SetLogVerbose(bool verbose);
+bool LogVerbose();
+
+// Captures every log line while alive (nesting is not supported). Lines are still written (as
+// their priority allows) unless `quiet` is set.
 class LogCapture {
  public:
   explicit LogCapture(bool quiet = true);
@@ -29,7 +41,7 @@ class LogCapture {
   }
 
  private:
-  friend void WriteLogLine(const char* level, const std::string& text);
+  friend void WriteLogLine(LogCategory category, int priority, const std::string& text);
   std::vector<std::string> _lines;
   std::vector<std::string> _errors;
   bool _quiet;

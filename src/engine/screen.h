@@ -26,6 +26,8 @@ struct PixelRect {
 class Screen {
  public:
   static constexpr float UiVirtualHeight = 1080.0f;
+  // No screen is larger; larger frames take seconds to draw and gigabytes to hold.
+  static constexpr int MaxSide = 8192;
 
   static constexpr float MinAspect = 4.0f / 3.0f;
   static constexpr float MaxAspect = 19.5f / 9.0f;

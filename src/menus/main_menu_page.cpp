@@ -58,7 +58,11 @@ void MainMenuPage::OnStart() {
     engine::LogError("MainMenuPage::OnStart: no play button");
   }
 
-  const bool showLinks = EntryPointBase::Current ? EntryPointBase::Current->ShowExternalLinks : true;
+  // Links out only where they can work, and never in kiosk mode: a button that does nothing
+  // (a desktop build has no store) is not shown.
+  INativePlugin* plugin = Plugin();
+  const bool showLinks = (EntryPointBase::Current ? EntryPointBase::Current->ShowExternalLinks : true) &&
+                         !Application::IsKioskMode && plugin && plugin->CanOpenStore();
   if (showLinks) {
     if (MoreGamesButton) MoreGamesButton->SetActive(true);
     TuneExternalButtons();

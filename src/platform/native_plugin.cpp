@@ -110,6 +110,10 @@ void DefaultNativePlugin::ShowPublisherApps(const std::string& publisherName) {
   engine::Log("Showing MoreGames. URL=" + link.appLink);
   Open(link.webLink);
 }
+bool DefaultNativePlugin::CanOpenStore() {
+  const auto& s = CurrentNativePluginSettings();
+  return !s.AppStoreId.empty() && !AppPageWebLink(s.BuildName, s.AppStoreId).empty();
+}
 int DefaultNativePlugin::FreeSpace() {
   engine::Log("DefaultNativePlugin.FreeSpace: not available on this platform");
   return -1;

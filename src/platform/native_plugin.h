@@ -24,6 +24,8 @@ class INativePlugin {
   virtual std::string Language() = 0;
   // Free storage in whole megabytes; -1 where the platform cannot tell.
   virtual int FreeSpace() = 0;
+  // Whether store pages can be opened at all here: where they cannot, no button offers them.
+  virtual bool CanOpenStore() { return true; }
 };
 
 // Configuration the bridge reads: which store build this is and the identifiers it links to.
@@ -67,6 +69,8 @@ class DefaultNativePlugin : public INativePlugin {
   std::string Country() override { return "US"; }
   std::string Language() override { return "en"; }
   int FreeSpace() override;
+  // Only a store build with a web form of its pages: a desktop build has no store.
+  bool CanOpenStore() override;
 
  private:
   void ShowAppForCurrentStore(const std::string& appId);

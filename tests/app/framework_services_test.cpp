@@ -20,6 +20,7 @@ TEST_F(ServicesTest, ResetLeavesNothingOfAStartedApplication) {
   Run(1.0);
   Application::IsDebugMode = true;
   Application::IsDebugModeAllowed = true;
+  Application::IsKioskMode = true;
   NativePluginFactory::SetNativePlugin(std::make_unique<DefaultNativePlugin>([](const std::string&) { return true; }));
   RewardsDataManager::Instance();
   FrameworkServices& services = FrameworkServices::Instance();
@@ -42,6 +43,7 @@ TEST_F(ServicesTest, ResetLeavesNothingOfAStartedApplication) {
   EXPECT_FALSE(Application::PreferencesStore);
   EXPECT_FALSE(Application::IsDebugMode);
   EXPECT_FALSE(Application::IsDebugModeAllowed);
+  EXPECT_FALSE(Application::IsKioskMode);
   EXPECT_TRUE(NavigationControllerBase::Pages.empty());
   EXPECT_EQ(NavigationControllerBase::CurrentPageIndex, 0);
   EXPECT_FALSE(NavigationController::_currentPage);

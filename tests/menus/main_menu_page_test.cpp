@@ -191,6 +191,57 @@ TEST_F(MainMenuTest, WithoutExternalLinksTheThreeButtonsAreHidden) {
   EXPECT_TRUE(music->Owner()->ActiveSelf());
 }
 
+// Links out only where they can work: a desktop build names no store, and kiosk mode has none.
+struct LinksShownCase {
+  const char* name;
+  bool desktopBridge;     // the desktop's own bridge (else one that can reach a store)
+  const char* buildName;  // the store build the desktop bridge links to
+  const char* appId;      // this game's id in that store
+  bool kiosk;
+  bool shown;
+};
+
+class LinksShown : public MainMenuTest, public ::testing::WithParamInterface<LinksShownCase> {};
+
+TEST_P(LinksShown, OnlyWhereAStoreCanBeOpened) {
+  const LinksShownCase& c = GetParam();
+  NativePluginSettings& settings = CurrentNativePluginSettings();
+  const NativePluginSettings saved = settings;
+  settings.BuildName = c.buildName;
+  settings.AppStoreId = c.appId;
+  std::vector<std::string> opened;
+  if (c.desktopBridge) {
+    NativePluginFactory::SetNativePlugin(std::make_unique<DefaultNativePlugin>([&](const std::string& url) {
+      opened.push_back(url);
+      return true;
+    }));
+  }
+  Application::IsKioskMode = c.kiosk;
+  Build();
+  EXPECT_EQ(nextStep->Owner()->ActiveSelf(), c.shown);
+  EXPECT_EQ(moreGames->ActiveSelf(), c.shown);
+  EXPECT_EQ(rate->Owner()->ActiveSelf(), c.shown);
+  EXPECT_TRUE(play->Owner()->ActiveSelf());
+  if (c.shown && c.desktopBridge) {
+    engine::LogCapture captured;
+    Hold(rate->Owner(), 2.2);
+    EXPECT_EQ(opened.size(), 1u) << "a shown button works";
+    EXPECT_TRUE(captured.Errors().empty()) << captured.Errors().front();
+  }
+  settings = saved;
+}
+
+INSTANTIATE_TEST_SUITE_P(Builds, LinksShown,
+                         ::testing::Values(LinksShownCase{"DesktopBuild", true, "", "org.example.reading", false, false},
+                                           LinksShownCase{"NoAppId", true, "googlePlayFull", "", false, false},
+                                           LinksShownCase{"UnknownBuildName", true, "linuxFull", "org.example.reading", false, false},
+                                           LinksShownCase{"StoreWithoutWebPages", true, "nookFull", "org.example.reading", false, false},
+                                           LinksShownCase{"StoreWithWebPages", true, "googlePlayFull", "org.example.reading", false, true},
+                                           LinksShownCase{"PhoneBridge", false, "", "org.example.reading", false, true},
+                                           LinksShownCase{"KioskOnAPhone", false, "", "org.example.reading", true, false},
+                                           LinksShownCase{"KioskWithAStore", true, "googlePlayFull", "org.example.reading", true, false}),
+                         [](const auto& param_info) { return std::string(param_info.param.name); });
+
 // ---- the follow-up popup
 
 TEST_F(MainMenuTest, FollowUpPopupYesOpensTheAppAndCloses) {

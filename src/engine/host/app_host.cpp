@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 
 #include "engine/audio/audio_system.h"
 #include "engine/audio/sdl_mixer_backend.h"
@@ -16,6 +17,7 @@
 #include "engine/input/input_script.h"
 #include "engine/log.h"
 #include "engine/particles/particle_simulation.h"
+#include "engine/prefs/data_folder_lock.h"
 #include "engine/physics/physics_world_2d.h"
 #include "engine/random.h"
 #include "engine/render/render_device.h"
@@ -37,6 +39,9 @@ bool AppHost::InitSdl() {
     if (!std::getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "dummy", 1);
     if (!std::getenv("SDL_AUDIODRIVER")) setenv("SDL_AUDIODRIVER", "dummy", 1);
   }
+  // In kiosk mode the window's close button is not a way out: closing it asks nothing of SDL.
+  // A signal (SIGTERM from the session) still quits.
+  SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, _options.kiosk ? "0" : "1");
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_AUDIO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
     LogError(std::string("AppHost: SDL could not start: ") + SDL_GetError());
     return false;
@@ -58,6 +63,18 @@ void AppHost::ShutdownSdl() {
 }
 
 int AppHost::Run(const std::function<bool(Scene&, const HostOptions&)>& build) {
+  SetLogVerbose(_options.verbose);
+  // Before anything reads the store: a second copy on one data folder would write over the
+  // first's progress.
+  std::optional<DataFolderLock> lock;
+  if (!_options.dataDir.empty()) {
+    lock.emplace(_options.dataDir);
+    if (lock->HeldElsewhere()) {
+      LogError(LogCategory::System, "AppHost: " + lock->Error() + "; this copy stops");
+      return DataFolderLock::AlreadyRunningExitCode;
+    }
+    if (!lock->Held()) LogWarning(LogCategory::System, "AppHost: " + lock->Error() + "; playing on without the lock");
+  }
   if (!InitSdl()) return 1;
   if (_options.seed) Random::Seed(*_options.seed);
   Trace::SetEnabled(_options.trace);
@@ -92,6 +109,7 @@ int AppHost::Run(const std::function<bool(Scene&, const HostOptions&)>& build) {
   {
     Scene scene;
     auto* input = scene.AddSystem<Input>(scene);
+    input->SetKiosk(_options.kiosk);
     scene.AddSystem<TouchDispatcher>(scene);
     scene.AddSystem<DebugGui>(scene);
     auto* audio = scene.AddSystem<AudioSystem>(scene, CreateAudioBackend());

@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "engine/screen.h"
+
 namespace engine {
 namespace {
 
@@ -23,8 +25,7 @@ bool ParseDouble(const std::string& s, double& out) {
   return ec == std::errc() && p == s.data() + s.size() && std::isfinite(out);
 }
 
-// Larger frames take seconds to draw and gigabytes to hold; no screen is larger.
-constexpr int MaxSide = 8192;
+constexpr int MaxSide = Screen::MaxSide;
 
 }  // namespace
 
@@ -50,6 +51,8 @@ enum Id : int {
   ResourcesOpt,
   Data,
   SceneOpt,
+  Kiosk,
+  Verbose,
 };
 
 struct Entry {
@@ -74,6 +77,8 @@ constexpr Entry Entries[] = {
     {"seed", Seed, "N", "seed the random generator (repeatable runs)"},
     {"resources", ResourcesOpt, "DIR", "where the built content lives"},
     {"data", Data, "DIR", "where progress is stored (default: the user's data folder)"},
+    {"kiosk", Kiosk, nullptr, "Escape and the close button do not quit or leave a page; no links out"},
+    {"verbose", Verbose, nullptr, "log everything, not only warnings and errors"},
     {"scene", SceneOpt, "NAME", "scene file to load from the scenes folder (default: game)"},
     {"version", Version, nullptr, "print the version and exit (also -V)"},
     {"help", Help, nullptr, "this text (also -h)"},
@@ -148,6 +153,8 @@ std::optional<HostOptions> ParseHostOptions(const std::vector<std::string>& args
       case Version: o.version = true; break;
       case Headless: o.headless = true; break;
       case Fullscreen: o.fullscreen = true; break;
+      case Kiosk: o.kiosk = true; break;
+      case Verbose: o.verbose = true; break;
       case Trace: o.trace = true; break;
       case Debug: o.debug = true; break;
       case Size: {

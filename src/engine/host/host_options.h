@@ -32,6 +32,10 @@ struct HostOptions {
   std::string title = "Game";  // window title; set by the game
   std::string iconPath;         // window icon (a PNG); set by the game
   std::string dataDir;  // where stored progress lives (default: the user's data folder)
+  // For a school or a small child's own tablet: Escape and the window's close button neither quit
+  // nor leave a page, and no link leads out of the game.
+  bool kiosk = false;
+  bool verbose = false;  // log every line; by default only warnings and errors
   bool help = false;
   bool version = false;
 };

@@ -141,7 +141,9 @@ bool Input::Apply(const SDL_Event& e) {
       return true;
     }
     case SDL_KEYDOWN:
-    case SDL_KEYUP: return ApplyKey(e.key, e.type == SDL_KEYDOWN);
+    case SDL_KEYUP:
+      if (_kiosk && (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK)) return true;
+      return ApplyKey(e.key, e.type == SDL_KEYDOWN);
     case SDL_WINDOWEVENT: return ApplyWindow(e.window);
     case SDL_DISPLAYEVENT:
       if (e.display.event == SDL_DISPLAYEVENT_ORIENTATION) {

@@ -70,6 +70,9 @@ class Input : public SceneSystem {
   void HandleEvent(const SDL_Event& event);
   // Poll SDL's own queue in the input step (for hosts that do not forward events).
   void SetPumpSdlEvents(bool pump) { _pumpSdl = pump; }
+  // Kiosk mode: Escape and the back key are dropped, so only the grown-ups' hold leaves a page.
+  void SetKiosk(bool kiosk) { _kiosk = kiosk; }
+  bool Kiosk() const { return _kiosk; }
   // Screen pixels per window coordinate of SDL's mouse and window events (high-density screens).
   void SetPixelDensity(float pixelsPerPoint) { _density = pixelsPerPoint > 0.0f ? pixelsPerPoint : 1.0f; }
   float PixelDensity() const { return _density; }
@@ -149,6 +152,7 @@ class Input : public SceneSystem {
   std::deque<SDL_Event> _queue;
   std::unique_ptr<InputScriptPlayer> _player;
   bool _pumpSdl = false;
+  bool _kiosk = false;
   float _density = 1.0f;
 
   std::vector<Finger> _fingers;     // sorted by finger id; the mouse is id -1

@@ -253,6 +253,10 @@ std::optional<InputScript> InputScript::Parse(std::string_view text, std::string
         double w = 0, h = 0;
         ok = p.Number(w, "width") && p.Number(h, "height");
         if (ok && (w < 1 || h < 1 || w != std::floor(w) || h != std::floor(h))) ok = p.Fail("bad window size");
+        if (ok && (w > Screen::MaxSide || h > Screen::MaxSide))
+          ok = p.Fail("window size " + std::to_string(static_cast<long long>(w)) + "x" +
+                      std::to_string(static_cast<long long>(h)) + " is over " + std::to_string(Screen::MaxSide) +
+                      " pixels a side");
         a.width = static_cast<int>(w);
         a.height = static_cast<int>(h);
       } else {

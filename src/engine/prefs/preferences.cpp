@@ -119,18 +119,22 @@ bool ReadWholeFile(const std::string& path, std::string& out, bool& missing, std
 
 }  // namespace
 
+std::string Preferences::DataFolder(const std::string& folder, const std::string& organisation,
+                                    const std::string& application) {
+  if (!folder.empty()) return folder;
+  if (char* pref = SDL_GetPrefPath(organisation.c_str(), application.c_str())) {
+    std::string dir = pref;
+    SDL_free(pref);
+    return dir;
+  }
+  LogError(std::string("Preferences::Open: no user data folder (") + SDL_GetError() + "); using the working folder");
+  return ".";
+}
+
 Preferences Preferences::Open(const std::string& folder, const std::string& organisation,
                               const std::string& application) {
-  std::string dir = folder;
-  if (dir.empty()) {
-    if (char* pref = SDL_GetPrefPath(organisation.c_str(), application.c_str())) {
-      dir = pref;
-      SDL_free(pref);
-    } else {
-      LogError(std::string("Preferences::Open: no user data folder (") + SDL_GetError() + "); using the working folder");
-      dir = ".";
-    }
-  } else {
+  const std::string dir = DataFolder(folder, organisation, application);
+  if (!folder.empty()) {
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
     if (ec) LogError("Preferences::Open: cannot create '" + dir + "': " + ec.message());
@@ -355,6 +359,19 @@ Preferences::FlushHold::~FlushHold() {
   if (--_store->_holds == 0 && _store->_flushPending) _store->Flush();
 }
 
+namespace {
+Preferences::SaveHook g_saveHook;
+int g_saves = 0;
+bool g_savesStopped = false;
+}  // namespace
+
+void Preferences::SetSaveHook(SaveHook hook) {
+  g_saveHook = std::move(hook);
+  g_saves = 0;
+  g_savesStopped = false;
+}
+bool Preferences::SavesStopped() { return g_savesStopped; }
+
 bool Preferences::Flush() {
   if (_holds > 0) {
     _flushPending = true;
@@ -364,6 +381,12 @@ bool Preferences::Flush() {
   if (!_writeRefused.empty()) {
     LogWarning("Preferences::Flush: not saved: " + _writeRefused);
     return false;
+  }
+  if (g_savesStopped) return true;  // a killed process writes nothing more, and says nothing
+  const int save = ++g_saves;
+  if (g_saveHook && !g_saveHook(save, false)) {
+    g_savesStopped = true;
+    return true;
   }
   const std::string text = Serialize();
   // A name of its own for every flush: a leftover (a crashed flush, or anything else in the way)
@@ -403,6 +426,7 @@ bool Preferences::Flush() {
   const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
   if (dir < 0 || ::fsync(dir) != 0) LogWarning("Preferences::Flush: cannot sync folder '" + folder + "': " + ErrnoText());
   if (dir >= 0) ::close(dir);
+  if (g_saveHook && !g_saveHook(save, true)) g_savesStopped = true;
   return true;
 }
 

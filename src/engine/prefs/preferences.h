@@ -13,6 +13,7 @@
 // - only a file that was read and is not a preferences file at all is moved aside (".corrupt-N"),
 //   with a log line, and the store starts empty.
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -28,6 +29,9 @@ class Preferences {
   // Opens the store file in folder (created when missing); an empty folder means the user's data
   // folder for this organisation and application (SDL_GetPrefPath).
   static Preferences Open(const std::string& folder, const std::string& organisation, const std::string& application);
+  // The folder Open uses: folder itself, or when it is empty the user's data folder.
+  static std::string DataFolder(const std::string& folder, const std::string& organisation,
+                                const std::string& application);
   // Opens the store kept in this file.
   explicit Preferences(std::string filePath);
 
@@ -72,6 +76,14 @@ class Preferences {
    private:
     Preferences* _store;
   };
+  // A crash, for tests: the hook is called before each save (a write of any store to storage,
+  // numbered from 1 since the hook was set) with made false, and after it with made true. Once it
+  // answers false, that save (when not yet made) and every later one is left undone, as if the
+  // process had been killed there. Setting a hook (or none) lets saves through again.
+  using SaveHook = std::function<bool(int save, bool made)>;
+  static void SetSaveHook(SaveHook hook);
+  static bool SavesStopped();
+
   bool FlushPending() const { return _flushPending; }
   bool CanSave() const { return _writeRefused.empty(); }
 

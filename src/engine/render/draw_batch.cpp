@@ -93,7 +93,13 @@ bool DrawBatch::Add(const glm::mat4& localToWorld, const DrawQuad& q, float alph
   if (q.texture && !tex) return false;
   const SDL_Color c{ToByte(q.color.r), ToByte(q.color.g), ToByte(q.color.b), ToByte(q.color.a * alpha)};
   if (c.a == 0) return false;
-  if (DrawAxisAligned(p, q, tex, c)) {
+  std::array<glm::vec2, 4> uv{q.uv[0], q.uv[1], q.uv[2], q.uv[3]};
+  const Clipped clipped = ClipHugeUpright(p, uv);
+  if (clipped == Clipped::Away) {
+    ++_stats.quadsCulled;
+    return false;
+  }
+  if (clipped == Clipped::No && DrawAxisAligned(p, q, tex, c)) {
     ++_stats.quadsDrawn;
     return true;
   }
@@ -102,10 +108,45 @@ bool DrawBatch::Add(const glm::mat4& localToWorld, const DrawQuad& q, float alph
     _texture = tex;
   }
   const int base = static_cast<int>(_vertices.size());
-  for (int i = 0; i < 4; ++i) _vertices.push_back(SDL_Vertex{{p[i].x, p[i].y}, c, {q.uv[i].x, q.uv[i].y}});
+  for (int i = 0; i < 4; ++i) _vertices.push_back(SDL_Vertex{{p[i].x, p[i].y}, c, {uv[i].x, uv[i].y}});
   for (int i : {0, 1, 2, 0, 2, 3}) _indices.push_back(base + i);
   ++_stats.quadsDrawn;
   return true;
+}
+
+DrawBatch::Clipped DrawBatch::ClipHugeUpright(std::array<glm::vec2, 4>& p, std::array<glm::vec2, 4>& uv) const {
+  // A copy that reaches off the screen is scaled whole first (by the software renderer, or by
+  // Scaled), into a picture of its full size: for a quad far larger than the output that is
+  // gigabytes and seconds a frame. Cut to the screen, only the pixels on it are drawn, with the
+  // texture coordinates the cut edges had.
+  constexpr float eps = 1e-3f;
+  auto same = [](float a, float b) { return std::abs(a - b) <= eps; };
+  if (!same(p[0].x, p[1].x) || !same(p[2].x, p[3].x) || !same(p[1].y, p[2].y) || !same(p[0].y, p[3].y))
+    return Clipped::No;
+  const double w = std::abs(double(p[3].x) - double(p[0].x)), h = std::abs(double(p[1].y) - double(p[0].y));
+  const double output = double(std::max(_outputW, 1)) * double(std::max(_outputH, 1));
+  // Only far beyond any page's own size (a background reaching past the edges stays a copy).
+  if (w * h <= 16.0 * output) return Clipped::No;
+  float x0 = 0.0f, y0 = 0.0f, x1 = _viewportSize.x, y1 = _viewportSize.y;
+  if (_clip) {
+    x0 = std::max(x0, float(_clip->x));
+    y0 = std::max(y0, float(_clip->y));
+    x1 = std::min(x1, float(_clip->x + _clip->w));
+    y1 = std::min(y1, float(_clip->y + _clip->h));
+  }
+  const glm::vec2 origin = p[0], along = p[3] - p[0], up = p[1] - p[0];
+  const glm::vec2 uvOrigin = uv[0], uvAlong = uv[3] - uv[0], uvUp = uv[1] - uv[0];
+  std::array<glm::vec2, 4> cut;
+  for (int i = 0; i < 4; ++i) cut[i] = {std::clamp(p[i].x, x0, x1), std::clamp(p[i].y, y0, y1)};
+  if (same(cut[0].x, cut[3].x) || same(cut[0].y, cut[1].y)) return Clipped::Away;
+  for (int i = 0; i < 4; ++i) {
+    // Kept inside the quad: a coordinate a rounding step outside the texture is read outside it.
+    const float s = std::clamp((cut[i].x - origin.x) / along.x, 0.0f, 1.0f);
+    const float t = std::clamp((cut[i].y - origin.y) / up.y, 0.0f, 1.0f);
+    uv[i] = uvOrigin + s * uvAlong + t * uvUp;
+    p[i] = cut[i];
+  }
+  return Clipped::ToScreen;
 }
 
 bool DrawBatch::DrawAxisAligned(const std::array<glm::vec2, 4>& p, const DrawQuad& q, SDL_Texture* tex, SDL_Color c) {

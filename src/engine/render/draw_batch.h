@@ -49,6 +49,10 @@ class DrawBatch {
   const std::array<glm::vec2, 4>& LastProjected() const { return _lastProjected; }
 
  private:
+  enum class Clipped { No, ToScreen, Away };
+  // An upright quad far larger than the output is cut to the screen (its texture coordinates
+  // with it).
+  Clipped ClipHugeUpright(std::array<glm::vec2, 4>& p, std::array<glm::vec2, 4>& uv) const;
   bool DrawAxisAligned(const std::array<glm::vec2, 4>& p, const DrawQuad& q, SDL_Texture* tex, SDL_Color c);
   // The texture's area src scaled once to w x h, when the software renderer would scale it the
   // same way every frame; null when it must be scaled as drawn.

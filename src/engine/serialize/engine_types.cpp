@@ -26,14 +26,19 @@ void RegisterWidget(TypeRegistry& r) {
   // Minimum sizes before sizes: the size setters clamp to them.
   r.RegisterComponent<Widget>("Widget")
       .Field("MinWidth", &Widget::MinWidth, [](Widget& w, int v) { w.SetMinSize(v, w.MinHeight()); })
+      .Range(0, MaxSceneMagnitude)
       .Field("MinHeight", &Widget::MinHeight, [](Widget& w, int v) { w.SetMinSize(w.MinWidth(), v); })
+      .Range(0, MaxSceneMagnitude)
       .Field("Width", &Widget::Width, &Widget::SetWidth)
+      .Range(0, MaxSceneMagnitude)
       .Field("Height", &Widget::Height, &Widget::SetHeight)
+      .Range(0, MaxSceneMagnitude)
       .Field("Depth", &Widget::Depth, &Widget::SetDepth)
       .Field("Pivot", &Widget::GetPivot, &Widget::SetPivot)
       .Field("Color", &Widget::Color, &Widget::SetColor)
       .AsColor()
-      .Field("Alpha", &Widget::Alpha, &Widget::SetAlpha);
+      .Field("Alpha", &Widget::Alpha, &Widget::SetAlpha)
+      .Range(0, 1);
 }
 
 void RegisterWidgetPanel(TypeRegistry& r) {
@@ -45,7 +50,8 @@ void RegisterWidgetPanel(TypeRegistry& r) {
       .Field("Clipping", &WidgetPanel::Clipping, &WidgetPanel::SetClipping)
       .Field("ClipCenter", &WidgetPanel::ClipCenter,
              [](WidgetPanel& p, glm::vec2 c) { p.SetClipRegion(c, p.ClipSize()); })
-      .Field("ClipSize", &WidgetPanel::ClipSize, [](WidgetPanel& p, glm::vec2 s) { p.SetClipRegion(p.ClipCenter(), s); });
+      .Field("ClipSize", &WidgetPanel::ClipSize, [](WidgetPanel& p, glm::vec2 s) { p.SetClipRegion(p.ClipCenter(), s); })
+      .Range(0, MaxSceneMagnitude);
 }
 
 void RegisterAudioSource(TypeRegistry& r) {

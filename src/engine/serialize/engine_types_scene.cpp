@@ -34,6 +34,9 @@
 namespace engine {
 namespace {
 
+// Text far larger than the screen is a slip of the pen (and a font of gigabytes).
+constexpr double MaxFontSize = 1000;
+
 TextureCache* Textures() {
   RenderDevice* d = RenderDevice::Main();
   return d ? &d->Textures() : nullptr;
@@ -46,7 +49,9 @@ void RegisterDrawing(TypeRegistry& r) {
   r.RegisterComponent<Camera>("Camera")
       .Field("Projection", &Camera::Projection, &Camera::SetProjection)
       .Field("OrthographicSize", &Camera::OrthographicSize, &Camera::SetOrthographicSize)
+      .Above(0, MaxSceneMagnitude)
       .Field("FieldOfView", &Camera::FieldOfView, &Camera::SetFieldOfView)
+      .Above(0, 179)
       .Field("Viewport", &Camera::Viewport, &Camera::SetViewport)
       .Field("CullingMask", [](const Camera& c) { return static_cast<int64_t>(c.CullingMask()); },
              [](Camera& c, int64_t m) { c.SetCullingMask(static_cast<uint32_t>(m)); })
@@ -84,6 +89,7 @@ void RegisterDrawing(TypeRegistry& r) {
       .AsColor();
   r.RegisterComponent<CubeRenderer, Renderer>("CubeRenderer")
       .Field("Size", &CubeRenderer::Size, &CubeRenderer::SetSize)
+      .Range(0, MaxSceneMagnitude)
       .Field("FaceColors",
              [](const CubeRenderer& c) {
                std::vector<glm::vec4> out;
@@ -132,6 +138,7 @@ void RegisterWidgets(TypeRegistry& r) {
                               {{"None", LabelEffect::None}, {"Shadow", LabelEffect::Shadow}, {"Outline", LabelEffect::Outline}});
   r.RegisterComponent<UiLabel, Widget>("UiLabel")
       .Field("FontSize", &UiLabel::FontSize, &UiLabel::SetFontSize)
+      .Range(1, MaxFontSize)
       .Field("Alignment", &UiLabel::Alignment, &UiLabel::SetAlignment)
       .Field("Overflow", &UiLabel::Overflow, &UiLabel::SetOverflow)
       .Field("SupportsMarkup", &UiLabel::SupportsMarkup, &UiLabel::SetSupportsMarkup)
@@ -192,6 +199,7 @@ void RegisterWidgets(TypeRegistry& r) {
   r.RegisterEnum<TouchSpace>("TouchSpace", {{"Flat", TouchSpace::Flat}, {"Perspective", TouchSpace::Perspective}});
   r.RegisterComponent<TouchBox>("TouchBox")
       .Field("Size", &TouchBox::Size, [](TouchBox& b, const glm::vec3& s) { b.SetSize(s); })
+      .Range(0, MaxSceneMagnitude)
       .Field("Center", &TouchBox::Center, &TouchBox::SetCenter)
       .Field("FitsWidget", &TouchBox::FitsWidget, &TouchBox::SetFitWidget)
       .Field("SwallowsTouches", &TouchBox::SwallowsTouches, &TouchBox::SetSwallowTouches)
@@ -211,6 +219,7 @@ void RegisterMedia(TypeRegistry& r) {
       .Field("FixedRotation", &Rigidbody2D::FixedRotation, &Rigidbody2D::SetFixedRotation);
   r.RegisterComponent<BoxCollider2D>("BoxCollider2D")
       .Field("Size", &BoxCollider2D::Size, &BoxCollider2D::SetSize)
+      .Range(0, MaxSceneMagnitude)
       .Field("Offset", &BoxCollider2D::Offset, &BoxCollider2D::SetOffset)
       .Field("IsTrigger", &BoxCollider2D::IsTrigger, &BoxCollider2D::SetTrigger);
   r.RegisterComponent<SpringJoint2D>("SpringJoint2D")

@@ -51,6 +51,11 @@ const char* FieldKindName(FieldKind kind);
 struct FieldHints {
   bool color = false;  // glm::vec4 values are colours
   bool asset = false;  // std::string values are asset paths
+  // The sane values of a number (each component of a vector), on top of the magnitude bound.
+  double min = -std::numeric_limits<double>::infinity();
+  double max = std::numeric_limits<double>::infinity();
+  bool minExclusive = false;  // min itself is refused (a size that must be more than 0)
+  bool Bounded() const { return min > -std::numeric_limits<double>::infinity() || max < std::numeric_limits<double>::infinity(); }
 };
 
 struct FieldError {
@@ -188,6 +193,8 @@ std::string TypeNameOf(std::type_index type);
 bool ReadInteger(const json& j, int64_t min, uint64_t max, int64_t& out, FieldReader& r);
 bool ReadNumber(const json& j, double& out, FieldReader& r);
 bool ReadFloats(const json& j, float* out, int count, FieldReader& r);
+// False (with the reason) when v is outside the field's sane values.
+bool CheckRange(double v, const FieldHints& hints, FieldReader& r);
 bool ReadColor(const json& j, glm::vec4& out, FieldReader& r);
 json WriteColor(const glm::vec4& c);
 bool ReadAssetPath(const json& j, std::string& out, FieldReader& r);
@@ -259,6 +266,7 @@ bool ReadValue(const json& j, T& out, FieldReader& r, const FieldHints& hints) {
     if (!ReadInteger(j, static_cast<int64_t>(std::numeric_limits<T>::min()),
                      static_cast<uint64_t>(std::numeric_limits<T>::max()), v, r))
       return false;
+    if (hints.Bounded() && !CheckRange(static_cast<double>(v), hints, r)) return false;
     out = static_cast<T>(v);
     return true;
   } else if constexpr (kind == FieldKind::Float || kind == FieldKind::Double) {
@@ -270,6 +278,7 @@ bool ReadValue(const json& j, T& out, FieldReader& r, const FieldHints& hints) {
         return false;
       }
     }
+    if (hints.Bounded() && !CheckRange(v, hints, r)) return false;
     out = static_cast<T>(v);
     return true;
   } else if constexpr (kind == FieldKind::String) {
@@ -290,6 +299,15 @@ bool ReadValue(const json& j, T& out, FieldReader& r, const FieldHints& hints) {
     }
     T v{0.0f};
     if (!ReadFloats(j, &v[0], IsFloatVec<T>::size, r)) return false;
+    if (hints.Bounded()) {
+      bool inRange = true;
+      for (int i = 0; i < IsFloatVec<T>::size; ++i) {
+        r.Push(static_cast<size_t>(i));
+        inRange = CheckRange(v[i], hints, r) && inRange;
+        r.Pop();
+      }
+      if (!inRange) return false;
+    }
     out = v;
     return true;
   } else if constexpr (kind == FieldKind::ObjectRef || kind == FieldKind::ComponentRef) {

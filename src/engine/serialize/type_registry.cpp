@@ -100,6 +100,22 @@ bool ReadNumber(const json& j, double& out, FieldReader& r) {
   return true;
 }
 
+bool CheckRange(double v, const FieldHints& h, FieldReader& r) {
+  auto text = [](double d) {
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%g", d);
+    return std::string(buffer);
+  };
+  const bool low = h.minExclusive ? !(v > h.min) : !(v >= h.min);
+  if (!low && v <= h.max) return true;
+  std::string range;
+  if (h.max == std::numeric_limits<double>::infinity()) range = (h.minExclusive ? "more than " : "at least ") + text(h.min);
+  else if (h.min == -std::numeric_limits<double>::infinity()) range = "at most " + text(h.max);
+  else range = (h.minExclusive ? "more than " + text(h.min) + " and at most " : "between " + text(h.min) + " and ") + text(h.max);
+  r.Fail("value " + text(v) + " out of range (" + range + ")");
+  return false;
+}
+
 bool ReadFloats(const json& j, float* out, int count, FieldReader& r) {
   if (!j.is_array() || j.size() != static_cast<size_t>(count)) {
     r.Fail("expected an array of " + std::to_string(count) + " numbers, got " +

@@ -221,6 +221,21 @@ class TypeBuilder {
     return *this;
   }
 
+  // The last field's numbers (each component of a vector) lie in [min, max]; with Above, min
+  // itself is refused too. A value outside is a load error naming the field.
+  TypeBuilder& Range(double min, double max) {
+    if (auto* f = Last()) {
+      f->_hints.min = min;
+      f->_hints.max = max;
+    }
+    return *this;
+  }
+  TypeBuilder& Above(double min, double max = std::numeric_limits<double>::infinity()) {
+    Range(min, max);
+    if (auto* f = Last()) f->_hints.minExclusive = true;
+    return *this;
+  }
+
   TypeInfo& Info() { return _info; }
 
  private:

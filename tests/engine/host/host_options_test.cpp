@@ -23,9 +23,13 @@ TEST(HostOptions, ParsesTheAutomationOptions) {
   EXPECT_TRUE(o->trace);
   EXPECT_EQ(*o->seed, 7u);
   EXPECT_FALSE(o->debug) << "debug mode is a developer's choice, never the default";
-  auto developer = ParseHostOptions({"--debug"}, &err);
+  EXPECT_FALSE(o->kiosk) << "Escape keeps its way out unless asked";
+  EXPECT_FALSE(o->verbose) << "the log is quiet unless asked";
+  auto developer = ParseHostOptions({"--debug", "--kiosk", "--verbose"}, &err);
   ASSERT_TRUE(developer) << err;
   EXPECT_TRUE(developer->debug);
+  EXPECT_TRUE(developer->kiosk);
+  EXPECT_TRUE(developer->verbose);
 }
 
 TEST(HostOptions, RejectsBadInputNamingTheOption) {

@@ -127,3 +127,44 @@ TEST_F(PreferencesKill, EveryKeyReadsBackOldOrNewAfterAKillMidBurst) {
 }
 
 }  // namespace
+
+namespace {
+
+// The stand-in for a kill that the road's crash test uses: stopped before a save, the file holds
+// the save before it; stopped after, that save; and nothing is written later, by any store.
+TEST(PreferencesSaveHook, AStopBeforeOrAfterASaveLeavesWhatAKillThereWould) {
+  struct Case {
+    int stopAt;
+    bool afterIt;
+    int stored;  // the value the file holds at the end; 0: no file
+  };
+  const std::vector<Case> cases = {{1, false, 0}, {1, true, 1}, {2, false, 1}, {2, true, 2}, {3, false, 2}};
+  const fs::path dir = fs::temp_directory_path() / ("save_hook_" + std::to_string(::getpid()));
+  for (const Case& c : cases) {
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    std::vector<std::pair<int, bool>> calls;
+    Preferences::SetSaveHook([&](int save, bool made) {
+      calls.emplace_back(save, made);
+      return !(save == c.stopAt && made == c.afterIt);
+    });
+    Preferences store((dir / "a.json").string());
+    Preferences other((dir / "b.json").string());
+    for (int v = 1; v <= 3; ++v) {
+      store.SetInt("level", v);
+      EXPECT_TRUE(store.Flush()) << "a stopped save says nothing went wrong";
+    }
+    other.SetInt("level", 9);
+    other.Flush();
+    EXPECT_TRUE(Preferences::SavesStopped());
+    EXPECT_EQ(calls.back(), std::make_pair(c.stopAt, c.afterIt)) << "nothing is asked once stopped";
+    EXPECT_FALSE(fs::exists(dir / "b.json")) << "no store writes once stopped";
+    Preferences back((dir / "a.json").string());
+    EXPECT_EQ(back.GetInt("level", 0), c.stored) << "stop at " << c.stopAt << (c.afterIt ? " after" : " before");
+    Preferences::SetSaveHook(nullptr);
+    EXPECT_FALSE(Preferences::SavesStopped());
+  }
+  fs::remove_all(dir);
+}
+
+}  // namespace

@@ -277,6 +277,43 @@ TEST_F(SceneLoaderTest, ErrorsNameTheFileAndJsonPathAndNothingIsBuilt) {
   EXPECT_EQ(scene.LiveComponentCount(), 0u);
 }
 
+// Numbers within the magnitude bound can still be nonsense for their field: a size below 0, a
+// camera that sees nothing, a font larger than any screen.
+TEST_F(SceneLoaderTest, ValuesOutsideTheirFieldsRangeNameTheFileAndField) {
+  auto one = [](const char* type, const char* fields) {
+    return std::string(R"({"objects": [{"components": [{"type": ")") + type + R"(", "fields": )" + fields + "}]}]}";
+  };
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {one("Widget", R"({"Width": -5})"), "test.json: /objects/0/components/0/fields/Width: value -5 out of range (between 0 and 1e+06)"},
+      {one("Widget", R"({"MinHeight": -1})"), "fields/MinHeight: value -1 out of range"},
+      {one("Widget", R"({"Alpha": 1.5})"), "fields/Alpha: value 1.5 out of range (between 0 and 1)"},
+      {one("Camera", R"({"OrthographicSize": 0})"),
+       "test.json: /objects/0/components/0/fields/OrthographicSize: value 0 out of range (more than 0 and at most 1e+06)"},
+      {one("Camera", R"({"OrthographicSize": -2})"), "fields/OrthographicSize: value -2 out of range"},
+      {one("Camera", R"({"FieldOfView": 180})"), "fields/FieldOfView: value 180 out of range (more than 0 and at most 179)"},
+      // An int within int's range and the magnitude bound's reach: only the field's range stops it.
+      {one("UiLabel", R"({"FontSize": 1000000000})"), "test.json: /objects/0/components/0/fields/FontSize: value 1e+09 out of range (between 1 and 1000)"},
+      {one("UiLabel", R"({"FontSize": 0})"), "fields/FontSize: value 0 out of range"},
+      {one("UiLabel", R"({"Width": -3})"), "fields/Width: value -3 out of range", },
+      {one("TouchBox", R"({"Size": [10, -1, 0]})"), "test.json: /objects/0/components/0/fields/Size/1: value -1 out of range"},
+      {one("WidgetPanel", R"({"ClipSize": [-4, 4]})"), "fields/ClipSize/0: value -4 out of range"},
+      {one("BoxCollider2D", R"({"Size": [1, -0.5]})"), "fields/Size/1: value -0.5 out of range"},
+  };
+  for (const auto& [text, error] : cases) {
+    LogCapture log;
+    auto result = LoadText(text);
+    EXPECT_FALSE(result.Ok()) << text;
+    const std::string all = Joined(result.errors);
+    EXPECT_NE(all.find(error), std::string::npos) << text << "\ngot:\n" << all << "want: " << error;
+  }
+  // The edges themselves are fine.
+  LogCapture log;
+  auto fine = LoadText(R"({"objects": [{"components": [{"type": "Widget", "fields": {"Width": 0, "Alpha": 1}},
+      {"type": "Camera", "fields": {"OrthographicSize": 0.001, "FieldOfView": 179}},
+      {"type": "TouchBox", "fields": {"Size": [0, 0, 0]}}]}]})");
+  EXPECT_TRUE(fine.Ok()) << Joined(fine.errors);
+}
+
 TEST_F(SceneLoaderTest, EveryFaultIsReportedStructureFirstThenFieldsEachInFileOrder) {
   LogCapture log;
   auto result = LoadText(R"({

@@ -286,7 +286,7 @@ std::shared_ptr<Atlas> Atlas::Load(TextureCache& cache, const std::string& path)
     LogError("Atlas::Load: '" + file + "' needs \"texture\" (string) and \"sprites\" (object), or \"pack\"");
     return nullptr;
   }
-  TexturePtr texture = cache.Load((dir / doc["texture"].get<std::string>()).string());
+  TexturePtr texture = cache.Load((dir / doc["texture"].get<std::string>()).string(), {0, 0}, true);
   if (!texture) return nullptr;
   std::vector<Sprite> sprites;
   for (const auto& [name, sj] : doc["sprites"].items()) {

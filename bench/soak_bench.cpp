@@ -2,7 +2,8 @@
 // chooses a toy and then goes round the game menu's six games again and again (each opened, looked
 // at, left by a grown-up's hold on home) and back to the main menu and in again, for the given
 // minutes of game time. Prints the resident memory and the frame cost (update + render, every
-// frame drawn, median of the game menu's steady frames) of the first round and of the last one.
+// frame drawn, median of the game menu's steady frames) at the start, after the first round (every
+// page and sound met once) and at the end.
 //
 //   build/bench/soak_bench [--minutes 30] [--size 1280x800] [--resources DIR]
 #include <algorithm>
@@ -165,6 +166,11 @@ int main(int argc, char** argv) {
               minutes, size.c_str(), rounds);
   std::printf("| | game menu visits | frame (update + render, median) | RSS |\n|---|---|---|---|\n");
   std::printf("| start | 1st | %.2f ms | %ld MB |\n", Median(visits.front().frames), visits.front().rssKb / 1024);
+  // Every page and sound has been met once by the end of the first round: growth after it is what
+  // a long session adds.
+  const size_t warm = std::min(visits.size() - 1, static_cast<size_t>(7));
+  std::printf("| after one round | %zuth | %.2f ms | %ld MB |\n", warm + 1, Median(visits[warm].frames),
+              visits[warm].rssKb / 1024);
   std::printf("| end | %zuth | %.2f ms | %ld MB |\n", visits.size(), Median(visits.back().frames),
               visits.back().rssKb / 1024);
   return rc;

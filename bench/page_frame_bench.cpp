@@ -1,8 +1,8 @@
 // What a frame of the real game costs on each page: the first road (main menu, garage, select toy,
 // game menu, the coming-soon page, rocket, workshop), played headless in the software renderer,
 // every frame drawn. Prints per page the median and 90th percentile of the
-// update (input to late update) and of the render (drawing and rasterising), and the process's
-// resident memory when the page was left.
+// update (input to late update) and of the render (drawing and rasterising), the worst update and
+// how many updates took over 1 ms, and the process's resident memory when the page was left.
 //
 //   build/bench/page_frame_bench [--size 1280x800] [--size 1920x1080] [--resources DIR]
 #include <algorithm>
@@ -139,13 +139,17 @@ int RunAt(const std::string& size, const std::string& resources, const fs::path&
     if (!f.update.empty()) ordered.emplace_back(name, &f);
   std::sort(ordered.begin(), ordered.end(), [](auto& a, auto& b) { return a.second->order < b.second->order; });
   std::printf("\n%s, software renderer, every frame drawn (ms per frame: median / 90th percentile)\n\n", size.c_str());
-  std::printf("| page | frames | update | render | update + render | RSS when left |\n|---|---|---|---|---|---|\n");
+  std::printf(
+      "| page | frames | update | render | update + render | update worst | updates over 1 ms | RSS when left |\n"
+      "|---|---|---|---|---|---|---|---|\n");
   for (auto& [name, f] : ordered) {
     std::vector<double> total;
     for (size_t i = 0; i < f->update.size(); ++i) total.push_back(f->update[i] + f->render[i]);
-    std::printf("| %s | %zu | %.2f / %.2f | %.2f / %.2f | %.2f / %.2f | %ld MB |\n", name.c_str(), f->update.size(),
-                Percentile(f->update, 0.5), Percentile(f->update, 0.9), Percentile(f->render, 0.5),
-                Percentile(f->render, 0.9), Percentile(total, 0.5), Percentile(total, 0.9), f->rssKb / 1024);
+    const size_t over = static_cast<size_t>(std::count_if(f->update.begin(), f->update.end(), [](double u) { return u > 1.0; }));
+    std::printf("| %s | %zu | %.2f / %.2f | %.2f / %.2f | %.2f / %.2f | %.2f | %zu | %ld MB |\n", name.c_str(),
+                f->update.size(), Percentile(f->update, 0.5), Percentile(f->update, 0.9), Percentile(f->render, 0.5),
+                Percentile(f->render, 0.9), Percentile(total, 0.5), Percentile(total, 0.9),
+                *std::max_element(f->update.begin(), f->update.end()), over, f->rssKb / 1024);
   }
   std::fflush(stdout);
   return rc;

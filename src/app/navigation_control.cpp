@@ -9,6 +9,9 @@
 #include "engine/audio/audio_system.h"
 #include "engine/input/input.h"
 #include "engine/log.h"
+#include "engine/render/render_device.h"
+#include "engine/render/texture_cache.h"
+#include "engine/ui/ui_sprite.h"
 #include "engine/scene.h"
 #include "engine/trace.h"
 #include "resources/resources_loader_base.h"
@@ -73,6 +76,7 @@ void NavigationControl::OnNavigatedFromCompleted() {
   TraceEvent("OnNavigatedFromCompleted");
   auto* settings = _resourcesLoaderSettings.Get();
   if (settings && settings->UnloadOnNavigateFromCompleted) UnLoadTextures();
+  _sheets.clear();
   // Whatever the page held and nothing else does goes now.
   if (auto& loader = EntryPointBase::ResourcesLoader) loader->UnloadUnusedAssets();
   if (engine::Scene* scene = GetScene()) {
@@ -83,6 +87,14 @@ void NavigationControl::OnNavigatedFromCompleted() {
 void NavigationControl::LoadTexturesAndMaterials() {
   auto* settings = _resourcesLoaderSettings.Get();
   if (settings && !settings->LoadOnEnable) settings->LoadAssets();
+  engine::RenderDevice* device = engine::RenderDevice::Main();
+  if (!device || !Owner()) return;
+  _sheets.clear();
+  for (engine::UiSprite* sprite : Owner()->GetComponentsInChildren<engine::UiSprite>(true)) {
+    if (sprite->AtlasPath().empty()) continue;
+    auto sheet = device->Textures().LoadAtlas(sprite->AtlasPath());
+    if (sheet && std::find(_sheets.begin(), _sheets.end(), sheet) == _sheets.end()) _sheets.push_back(std::move(sheet));
+  }
 }
 
 void NavigationControl::UnLoadTextures() {

@@ -6,9 +6,11 @@
 // time minus what the load took (wall clock), then to the end of that frame, and raises
 // OnPageLoaded once.
 #include <any>
+#include <memory>
 #include <vector>
 
 #include "engine/component.h"
+#include "engine/render/atlas.h"
 #include "engine/event.h"
 #include "engine/handle.h"
 #include "engine/scene_object.h"
@@ -98,5 +100,8 @@ class NavigationControl : public engine::Component {
   void LogNoPopUpComponent(engine::SceneObject* copy) const;
 
   engine::Handle<ResourcesLoaderSettingsBase> _resourcesLoaderSettings;
+  // The sheets of the page's sprites (shown or not yet), held from its arrival until it has been
+  // left: loaded with its pictures rather than on the frame a sprite first shows.
+  std::vector<std::shared_ptr<engine::Atlas>> _sheets;
   engine::RoutineId _pageLoadedWait = 0;
 };

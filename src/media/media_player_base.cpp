@@ -179,6 +179,10 @@ MediaPlayerBase::SoundsLine MediaPlayerBase::PlaySoundsLine(TimeSpan startTimeOf
                                                             const std::vector<std::string>& sounds) {
   auto line = std::make_shared<const std::vector<std::string>>(sounds);
   _soundLines.push_back(line);
+  if (engine::AudioSystem* audio = Audio()) {
+    for (const std::string& name : *line)
+      if (!HasLoadedClip(Cached(NameSoundMap, name))) audio->Prefetch(_soundsPath + name);
+  }
   float t = static_cast<float>(startTimeOffset.TotalSeconds());
   const float offsetSec = static_cast<float>(offset.TotalSeconds());
   for (const std::string& name : *line) {

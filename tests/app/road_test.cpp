@@ -18,12 +18,75 @@
 // before it stored, so a later script goes on from where an earlier one left the child; a script
 // on a fresh install begins a group of its own, run as a test of its own. No script
 // may log an error: a step aimed at an object that is not there, or a wait that gave up, is one.
+// On every frame each page's listed pictures are checked: a page on screen shows them all, and a
+// page that has been left holds none, in the cache or in its widgets.
 #include "road_scripts.h"
+
+#include <map>
+#include <set>
+#include "engine/render/render_system.h"
+#include "engine/render/texture_cache.h"
+#include "engine/ui/ui_texture.h"
+#include "resources/resources_loader_settings_base.h"
 
 namespace fs = std::filesystem;
 using namespace roadtest;
 
 namespace {
+
+// The pictures each page lists in its resource settings, checked frame by frame. A picture listed by
+// a page on screen may stay cached for that page, so only pictures no active page lists count.
+class PagePictures {
+ public:
+  void Check(engine::Scene& scene) {
+    auto* render = engine::RenderSystem::Of(&scene);
+    if (!render) return;
+    std::vector<std::pair<engine::SceneObject*, ResourcesLoaderSettingsBase*>> pages;
+    std::set<std::string> shown;
+    scene.Root()->Visit([&](engine::SceneObject& o) {
+      if (auto* settings = o.GetComponent<ResourcesLoaderSettingsBase>()) {
+        pages.emplace_back(&o, settings);
+        if (o.ActiveInHierarchy())
+          for (const AssetToLoad& entry : settings->ImagesToLoad) shown.insert(entry.PathWithoutExtension());
+      }
+      return true;
+    });
+    for (auto [page, settings] : pages) {
+      const bool onScreen = page->ActiveInHierarchy();
+      if (onScreen) _arrived.insert(page->Name());
+      for (const AssetToLoad& entry : settings->ImagesToLoad) {
+        const std::string path = entry.PathWithoutExtension();
+        for (const ObjectToAttach& target : entry.ObjectsToLoading) {
+          auto* widget = dynamic_cast<engine::UiTexture*>(target.Component.Get());
+          if (!widget) {
+            Fault(page->Name() + ": a target of " + path + " is not a texture widget");
+          } else if (onScreen && (!widget->GetTexture() || widget->GetTexture()->Name() != path)) {
+            Fault(page->Name() + " is on screen without " + path);
+          } else if (onScreen) {
+            _pixels[path] = widget->GetTexture();
+          } else if (!onScreen && widget->GetTexture()) {
+            Fault(page->Name() + " was left and its widget still holds " + path);
+          }
+        }
+        if (!onScreen && _arrived.contains(page->Name())) {
+          _left.insert(page->Name());
+          if (!shown.contains(path) && render->Device().Textures().Find(path))
+            Fault(page->Name() + " was left and " + path + " is still cached");
+          // Out of the cache is not enough: nothing may keep the pixels alive.
+          if (!shown.contains(path) && !_pixels[path].expired())
+            Fault(page->Name() + " was left and something still holds the pixels of " + path);
+        }
+      }
+    }
+  }
+  const std::set<std::string>& Left() const { return _left; }
+  const std::set<std::string>& Faults() const { return _faults; }
+
+ private:
+  void Fault(const std::string& what) { _faults.insert(what); }
+  std::set<std::string> _arrived, _left, _faults;
+  std::map<std::string, std::weak_ptr<engine::Texture>> _pixels;
+};
 
 class Road : public ::testing::TestWithParam<std::vector<fs::path>> {};
 
@@ -41,7 +104,8 @@ TEST_P(Road, EveryScriptReachesItsPagesInOrderAndLogsNoError) {
   for (const RoadScript& road : scripts) {
     SCOPED_TRACE(road.path.filename().string());
     engine::LogCapture log;
-    const RoadRun run = PlayRoadScript(road, data, resources);
+    PagePictures pictures;
+    const RoadRun run = PlayRoadScript(road, data, resources, [&](engine::Scene& scene) { pictures.Check(scene); });
     ASSERT_TRUE(run.error.empty()) << run.error;
     EXPECT_EQ(run.exitCode, 0);
     const std::vector<std::string>& visited = run.visited;
@@ -56,6 +120,11 @@ TEST_P(Road, EveryScriptReachesItsPagesInOrderAndLogsNoError) {
                                        << "'; the road went " << path;
     if (!road.endsOn.empty()) { EXPECT_EQ(onScreen, road.endsOn) << "the road went " << path; }
     for (const auto& e : log.Errors()) ADD_FAILURE() << "logged: " << e;
+    for (const auto& f : pictures.Faults()) ADD_FAILURE() << f;
+    for (const auto& p : visited)
+      if (p != visited.back()) {
+        EXPECT_TRUE(pictures.Left().contains(p)) << p << " was left but its pictures were never checked";
+      }
 
     const auto prefs =
         engine::Preferences::Open(data.string(), Application::OrganisationName, Application::ApplicationName);

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -271,6 +272,66 @@ TEST_F(Art, GustoRigNamesItsAtlasSpritesAndFormsOneTree) {
     std::string error;
     const auto info = Inspect(_dir / "Images" / "Gusto" / (pose + ".png"), error);
     if (!info) problems.push_back(error);
+  }
+  EXPECT_TRUE(problems.empty()) << Join(problems);
+}
+
+// The sheets packed by the content build: every picture of the pack is a sprite of its sheet, of its
+// own size, with its pivot and border, holding exactly its pixels, and no two sprites overlap.
+TEST_F(Art, EveryAtlasIsShippedPackedWithEachPictureExactlyInItsSprite) {
+  std::vector<std::string> problems;
+  for (const std::string& atlas : Atlases()) {
+    const auto doc = ReadJson(_dir / "Atlases" / (atlas + ".json"));
+    ASSERT_TRUE(doc) << atlas;
+    if (!doc->contains("texture") || !doc->contains("sprites")) {
+      problems.push_back(atlas + ": not packed (no texture and sprites beside its pack)");
+      continue;
+    }
+    SDL_Surface* loaded = IMG_Load((_dir / "Atlases" / (*doc)["texture"].get<std::string>()).c_str());
+    if (!loaded) {
+      problems.push_back(atlas + ": its sheet does not load");
+      continue;
+    }
+    SDL_Surface* sheet = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    const json& sprites = (*doc)["sprites"];
+    std::vector<SDL_Rect> taken;
+    for (const json& p : (*doc)["pack"]["pictures"]) {
+      const fs::path file = _dir / "Atlases" / p.value("path", "");
+      const std::string name = p.value("name", file.stem().string());
+      const std::string where = atlas + ": " + name;
+      if (!sprites.contains(name)) {
+        problems.push_back(where + ": no sprite in the sheet");
+        continue;
+      }
+      const json& s = sprites[name];
+      for (const char* field : {"pivot", "border"})
+        if (p.contains(field) && s.value(field, json()) != p[field]) problems.push_back(where + ": " + field + " differs");
+      const auto r = s["rect"].get<std::vector<int>>();
+      const SDL_Rect rect{r[0], r[1], r[2], r[3]};
+      for (const SDL_Rect& other : taken)
+        if (SDL_HasIntersection(&rect, &other)) problems.push_back(where + ": overlaps another sprite");
+      taken.push_back(rect);
+      SDL_Surface* own = IMG_Load(file.c_str());
+      SDL_Surface* picture = own ? SDL_ConvertSurfaceFormat(own, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
+      if (own) SDL_FreeSurface(own);
+      if (!picture || picture->w != rect.w || picture->h != rect.h || rect.x + rect.w > sheet->w ||
+          rect.y + rect.h > sheet->h) {
+        problems.push_back(where + ": the sprite is not the picture's size or lies off the sheet");
+      } else {
+        int differing = 0;
+        for (int y = 0; y < rect.h; ++y) {
+          const auto* a = static_cast<const Uint8*>(picture->pixels) + y * picture->pitch;
+          const auto* b = static_cast<const Uint8*>(sheet->pixels) + (rect.y + y) * sheet->pitch + rect.x * 4;
+          for (int x = 0; x < rect.w * 4; x += 4)
+            // A fully transparent pixel shows nothing whatever its colour.
+            if ((a[x + 3] != 0 || b[x + 3] != 0) && std::memcmp(a + x, b + x, 4) != 0) ++differing;
+        }
+        if (differing > 0) problems.push_back(where + ": " + std::to_string(differing) + " pixels differ from the picture");
+      }
+      if (picture) SDL_FreeSurface(picture);
+    }
+    SDL_FreeSurface(sheet);
   }
   EXPECT_TRUE(problems.empty()) << Join(problems);
 }

@@ -169,7 +169,7 @@ def build_gusto(out, font):
     write_json(os.path.join(out, GUSTO_RIG_OUT), {
         "atlas": GUSTO_ATLAS[:-len(".json")], "size": list(canvas), "parts": parts,
         "sprites": sprites, "poses": poses})
-    write_json(os.path.join(out, GUSTO_ATLAS), {"pixelsPerUnit": 1, "pack": {"padding": 2, "pictures": [
+    write_atlas_description(os.path.join(out, GUSTO_ATLAS), {"pixelsPerUnit": 1, "pack": {"padding": 2, "pictures": [
         {"name": s, "path": "../%s/%s.png" % (GUSTO_PARTS_DIR, s), "pivot": v["pivot"]} for s, v in sorted(sprites.items())]}})
 
 
@@ -250,6 +250,100 @@ def build_picture(entry, font, out, out_png):
             replace_file(png, out_png)
 
 
+def write_atlas_description(path, value):
+    """The pack description of an atlas; a sheet packed from the same description stays with it."""
+    try:
+        with open(path, encoding="utf-8") as f:
+            current = json.load(f)
+        if current.get("pack") == value["pack"] and current.get("pixelsPerUnit") == value["pixelsPerUnit"]:
+            return
+    except (OSError, ValueError):
+        pass
+    write_json(path, value)
+
+
+def png_size(path):
+    with open(path, "rb") as f:
+        header = f.read(24)
+    if header[:8] != b"\x89PNG\r\n\x1a\n" or header[12:16] != b"IHDR":
+        raise BuildError("%s is not a PNG" % path)
+    return int.from_bytes(header[16:20], "big"), int.from_bytes(header[20:24], "big")
+
+
+def pack_rectangles(sizes, padding, max_size=4096):
+    """Shelf packing, as the engine packs at load time: tallest first, the narrowest power-of-two
+    width whose shelves fit. Returns (width, height, top-left positions in input order)."""
+    order = sorted(range(len(sizes)), key=lambda i: (-sizes[i][1], -sizes[i][0], i))
+    area = sum((w + 2 * padding) * (h + 2 * padding) for w, h in sizes)
+    widest = max(w + 2 * padding for w, _ in sizes)
+    width = 16
+    while width * width < area or width < widest:
+        width *= 2
+    while width <= max_size:
+        x = y = shelf = 0
+        positions = [None] * len(sizes)
+        for i in order:
+            w, h = sizes[i][0] + 2 * padding, sizes[i][1] + 2 * padding
+            if x + w > width:
+                y += shelf
+                x = shelf = 0
+            positions[i] = (x + padding, y + padding)
+            x += w
+            shelf = max(shelf, h)
+        if y + shelf <= max_size:
+            return width, y + shelf, positions
+        width *= 2
+    raise BuildError("the pictures do not fit in %d pixels" % max_size)
+
+
+def atlas_sheet_jobs(out):
+    """One job per atlas description in the pack form: the sheet it describes, packed now rather
+    than at every start of the game ("<atlas>.png" beside it, its sprites added to the description)."""
+    folder = os.path.join(out, "Atlases")
+    jobs = []
+    for name in sorted(os.listdir(folder)) if os.path.isdir(folder) else []:
+        if not name.endswith(".json"):
+            continue
+        path = os.path.join(folder, name)
+        with open(path, encoding="utf-8") as f:
+            doc = json.load(f)
+        pack = doc.get("pack")
+        if not pack or "folder" in pack:
+            continue
+        files = [os.path.normpath(os.path.join(folder, p["path"])) for p in pack["pictures"]]
+        key = digest(json.dumps(doc["pack"], sort_keys=True), doc.get("pixelsPerUnit", 1),
+                     *["file:" + f for f in files])
+        jobs.append((os.path.join("Atlases", name[:-len(".json")] + ".png"), key, path, files))
+    return jobs
+
+
+def pack_sheet(path, files, out_png):
+    with open(path, encoding="utf-8") as f:
+        doc = json.load(f)
+    pack = doc["pack"]
+    padding = pack.get("padding", 2)
+    sizes = [png_size(f) for f in files]
+    width, height, positions = pack_rectangles(sizes, padding)
+    # Copied, not blended: each sprite keeps its pixels exactly, the gaps stay transparent.
+    args = ["convert", "-size", "%dx%d" % (width, height), "xc:none", "-compose", "Copy"]
+    for f, (x, y) in zip(files, positions):
+        args += [f, "-geometry", "+%d+%d" % (x, y), "-composite"]
+    with temp_dir() as tmp:
+        png = os.path.join(tmp, "sheet.png")
+        run(args + ["-define", "png:color-type=6", "PNG32:" + png])
+        replace_file(png, out_png)
+    sprites = {}
+    for p, (w, h), (x, y) in zip(pack["pictures"], sizes, positions):
+        sprite = {"rect": [x, y, w, h]}
+        for field in ("pivot", "border"):
+            if field in p:
+                sprite[field] = p[field]
+        sprites[p.get("name", os.path.splitext(os.path.basename(p["path"]))[0])] = sprite
+    doc["texture"] = os.path.basename(out_png)
+    doc["sprites"] = sprites
+    write_json(path, doc)
+
+
 def write_atlases(table, out):
     for atlas, group in table["atlases"].items():
         pictures = []
@@ -259,8 +353,8 @@ def write_atlases(table, out):
                 if field in e:
                     p[field] = e[field]
             pictures.append(p)
-        write_json(os.path.join(out, "Atlases", atlas + ".json"),
-                   {"pixelsPerUnit": 1, "pack": {"padding": 2, "pictures": pictures}})
+        write_atlas_description(os.path.join(out, "Atlases", atlas + ".json"),
+                                {"pixelsPerUnit": 1, "pack": {"padding": 2, "pictures": pictures}})
 
 
 def _sheet(pngs, labels, out_png, geometry, tile):

@@ -243,6 +243,11 @@ def main():
             art_jobs += batch
         if not failures:
             art.write_atlases(table, out)
+            # The atlases' sheets, packed here once instead of at every start of the game.
+            sheets = [Job("sheet " + rel, [(rel, key)], art.pack_sheet, (path, files, os.path.join(out, rel)))
+                      for rel, key, path, files in art.atlas_sheet_jobs(out) if pending(rel, key)]
+            failures += run_jobs(sheets, stamps, opts.jobs)
+            art_jobs += sheets
 
     if failures:
         print("build_content: %d failed:\n  %s" % (len(failures), "\n  ".join(failures)), file=sys.stderr)

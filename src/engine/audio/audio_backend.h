@@ -4,6 +4,7 @@
 // from the main thread.
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -43,6 +44,20 @@ class AudioBackend {
   virtual std::optional<LoadedAudio> LoadClip(const std::string& file, std::string& error) = 0;
   // Halts every voice still playing the clip, then frees it.
   virtual void FreeClip(ClipId clip) = 0;
+
+  // ---- decoding ahead, off the main thread
+  // What DecodeClip made and AdoptClip takes in; freed with it when nobody adopts it.
+  struct Decoded {
+    virtual ~Decoded() = default;
+  };
+  // Decodes exactly this file on the calling thread (a worker): touches no state of the backend's
+  // own. A backend that cannot decode ahead returns null, and its clips load in LoadClip.
+  virtual std::unique_ptr<Decoded> DecodeClip(const std::string& file, std::string& error) const {
+    error = "no decoding ahead";
+    return nullptr;
+  }
+  // On the main thread: the decoded samples become a clip of this backend.
+  virtual std::optional<LoadedAudio> AdoptClip(std::unique_ptr<Decoded> decoded) { return std::nullopt; }
 
   // ---- voices
   // A clip without data (id 0) starts nothing and returns 0.

@@ -19,15 +19,20 @@ AudioSystem::AudioSystem(Scene& scene, std::shared_ptr<AudioBackend> backend)
 }
 
 AudioSystem::~AudioSystem() {
+  _ahead.clear();  // waits for the workers; what they decoded is freed unclaimed
   _music.Unload();
   // Sources elsewhere may still hold clips; they go silent with the backend.
   for (auto& [path, clip] : _clips) clip->Release();
   _clips.clear();
 }
 
-std::optional<AudioSystem::Found> AudioSystem::Open(const std::string& path, Loader loader, const char* who) {
+std::string AudioSystem::BaseFile(const std::string& path) const {
   const bool relative = !path.empty() && path.front() != '/';
-  const std::string base = relative && !_root.empty() ? _root + "/" + path : path;
+  return relative && !_root.empty() ? _root + "/" + path : path;
+}
+
+std::optional<AudioSystem::Found> AudioSystem::Open(const std::string& path, Loader loader, const char* who) {
+  const std::string base = BaseFile(path);
   std::string reasons;
   for (const char* ext : {".ogg", ".wav", ""}) {
     const std::string file = base + ext;
@@ -43,8 +48,32 @@ std::optional<AudioSystem::Found> AudioSystem::Open(const std::string& path, Loa
   return std::nullopt;
 }
 
+void AudioSystem::Prefetch(const std::string& path) {
+  if (path.empty() || _clips.contains(path) || _ahead.contains(path)) return;
+  // The worker holds the backend, so it can finish even if the system goes first.
+  _ahead.emplace(path, std::async(std::launch::async, [backend = _backend, base = BaseFile(path)] {
+                   for (const char* ext : {".ogg", ".wav", ""}) {
+                     std::string error;
+                     if (auto decoded = backend->DecodeClip(base + ext, error)) return Ahead{base + ext, std::move(decoded)};
+                   }
+                   return Ahead{};
+                 }));
+}
+
 std::shared_ptr<AudioClip> AudioSystem::LoadClip(const std::string& path) {
   if (auto it = _clips.find(path); it != _clips.end()) return it->second;
+  if (auto ahead = _ahead.find(path); ahead != _ahead.end()) {
+    Ahead done = ahead->second.get();  // usually finished long ago; else the rest of its decoding
+    _ahead.erase(ahead);
+    if (done.decoded) {
+      if (auto data = _backend->AdoptClip(std::move(done.decoded))) {
+        auto clip = std::make_shared<AudioClip>(path, done.file, *data, _backend);
+        _clips.emplace(path, clip);
+        return clip;
+      }
+    }
+    // Not decoded ahead (missing, damaged, or a backend that cannot): loaded here, failures logged.
+  }
   auto found = Open(path, &AudioBackend::LoadClip, "AudioSystem::LoadClip");
   auto clip = found ? std::make_shared<AudioClip>(path, found->file, found->data, _backend)
                     : std::make_shared<AudioClip>(path, std::string(), LoadedAudio{}, _backend);
@@ -61,6 +90,15 @@ void AudioSystem::UnloadClip(const std::string& path) {
 
 size_t AudioSystem::UnloadUnused() {
   size_t freed = 0;
+  // Decoded for a page that is being left and never asked for: freed like an unused clip.
+  for (auto it = _ahead.begin(); it != _ahead.end();) {
+    if (it->second.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
+      it = _ahead.erase(it);
+      ++freed;
+    } else {
+      ++it;
+    }
+  }
   for (auto it = _clips.begin(); it != _clips.end();) {
     if (it->second.use_count() == 1) {
       it->second->Release();

@@ -10,6 +10,7 @@
 // audio thread reported); OnFrameEnd starts the sources whose scheduled time has come, then issues
 // every start requested during the frame, once per source.
 #include <functional>
+#include <future>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -51,6 +52,11 @@ class AudioSystem final : public SceneSystem {
   std::shared_ptr<AudioClip> LoadClip(const std::string& path);
   bool IsCached(const std::string& path) const { return _clips.contains(path); }
   size_t CachedClipCount() const { return _clips.size(); }
+  // Starts decoding path's clip on a worker thread, so that the LoadClip that follows takes it in
+  // at once instead of decoding on its frame (and several decode side by side). Nothing when it
+  // is cached or already on its way; a backend that cannot decode ahead loads in LoadClip.
+  void Prefetch(const std::string& path);
+  size_t PrefetchingCount() const { return _ahead.size(); }
   // Drops the clip from the cache and frees its samples now, halting every channel playing it.
   void UnloadClip(const std::string& path);
   // Frees the cached clips that nothing but the cache holds; returns how many.
@@ -80,6 +86,11 @@ class AudioSystem final : public SceneSystem {
     LoadedAudio data;
   };
   using Loader = std::optional<LoadedAudio> (AudioBackend::*)(const std::string&, std::string&);
+  struct Ahead {
+    std::string file;
+    std::unique_ptr<AudioBackend::Decoded> decoded;
+  };
+  std::string BaseFile(const std::string& path) const;
   // Tries the path's candidate files with the loader; logs a failure once per path.
   std::optional<Found> Open(const std::string& path, Loader loader, const char* who);
   void QueueStart(AudioSource* source);
@@ -96,6 +107,8 @@ class AudioSystem final : public SceneSystem {
   std::vector<Handle<AudioSource>> _scheduled;
   TraceHook _trace;
   MusicPlayer _music;
+  // Decodes under way or done and not yet asked for, by path; after the backend, so they end first.
+  std::unordered_map<std::string, std::future<Ahead>> _ahead;
 };
 
 }  // namespace engine

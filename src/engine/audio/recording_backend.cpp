@@ -44,7 +44,32 @@ std::optional<LoadedAudio> RecordingBackend::Load(const std::string& file, std::
 }
 
 std::optional<LoadedAudio> RecordingBackend::LoadClip(const std::string& file, std::string& error) {
-  return Load(file, error);
+  auto loaded = Load(file, error);
+  if (loaded) ++_loadedOnTheSpot;
+  return loaded;
+}
+
+namespace {
+struct CheckedFile : AudioBackend::Decoded {
+  CheckedFile(std::string f, double l) : file(std::move(f)), length(l) {}
+  std::string file;
+  double length;
+};
+}  // namespace
+
+std::unique_ptr<AudioBackend::Decoded> RecordingBackend::DecodeClip(const std::string& file, std::string& error) const {
+  if (auto it = _virtual.find(file); it != _virtual.end()) return std::make_unique<CheckedFile>(file, it->second);
+  if (auto measured = ReadAudioFileLength(file, error)) return std::make_unique<CheckedFile>(file, *measured);
+  return nullptr;
+}
+
+std::optional<LoadedAudio> RecordingBackend::AdoptClip(std::unique_ptr<Decoded> decoded) {
+  auto* d = dynamic_cast<CheckedFile*>(decoded.get());
+  if (!d) return std::nullopt;
+  const ClipId id = ++_nextClip;
+  _clips[id] = Clip{AudioClip::NameFromPath(d->file), d->length};
+  ++_adopted;
+  return LoadedAudio{id, d->length};
 }
 
 void RecordingBackend::FreeClip(ClipId clip) {

@@ -40,6 +40,12 @@ class RecordingBackend final : public AudioBackend {
   const char* Name() const override { return "recording"; }
   void Update(double gameTime) override { _time = gameTime; }
   std::optional<LoadedAudio> LoadClip(const std::string& file, std::string& error) override;
+  // The file is checked ahead; its clip is made when adopted.
+  std::unique_ptr<Decoded> DecodeClip(const std::string& file, std::string& error) const override;
+  std::optional<LoadedAudio> AdoptClip(std::unique_ptr<Decoded> decoded) override;
+  // How many clips were taken in from decoding ahead, and loaded on the spot.
+  int AdoptedCount() const { return _adopted; }
+  int LoadedOnTheSpotCount() const { return _loadedOnTheSpot; }
   void FreeClip(ClipId clip) override;
   VoiceId Play(const AudioClip& clip, const VoiceParams& params) override;
   void Stop(VoiceId voice) override;
@@ -71,6 +77,8 @@ class RecordingBackend final : public AudioBackend {
   };
   bool Audible(const Voice& v) const { return !v.stopped && (v.loop || _time - v.start < v.length); }
   std::optional<LoadedAudio> Load(const std::string& file, std::string& error);
+  int _adopted = 0;
+  int _loadedOnTheSpot = 0;
   void Record(Kind kind, const std::string& clip, float value = 0.0f, VoiceId voice = 0, double time = -1.0);
 
   std::unordered_map<std::string, double> _virtual;

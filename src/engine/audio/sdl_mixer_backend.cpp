@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cmath>
 #include <filesystem>
+#include <utility>
 
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/recording_backend.h"
@@ -145,6 +146,37 @@ std::optional<LoadedAudio> SdlMixerBackend::LoadClip(const std::string& file, st
   const ClipId id = ++_nextId;
   _chunks[id] = chunk;
   // Chunks are converted to the device format on load, so their size gives the exact length.
+  return LoadedAudio{id, _bytesPerSecond > 0 ? double(chunk->alen) / _bytesPerSecond : 0.0};
+}
+
+namespace {
+// A chunk decoded by a worker, freed unless adopted.
+struct DecodedChunk : AudioBackend::Decoded {
+  explicit DecodedChunk(Mix_Chunk* c) : chunk(c) {}
+  ~DecodedChunk() override {
+    if (chunk) Mix_FreeChunk(chunk);
+  }
+  Mix_Chunk* chunk;
+};
+}  // namespace
+
+std::unique_ptr<AudioBackend::Decoded> SdlMixerBackend::DecodeClip(const std::string& file, std::string& error) const {
+  if (!CanLoad(file, error)) return nullptr;
+  // Decoding reads only the file and the device format fixed when the device opened.
+  Mix_Chunk* chunk = Mix_LoadWAV(file.c_str());
+  if (!chunk) {
+    error = Mix_GetError();
+    return nullptr;
+  }
+  return std::make_unique<DecodedChunk>(chunk);
+}
+
+std::optional<LoadedAudio> SdlMixerBackend::AdoptClip(std::unique_ptr<Decoded> decoded) {
+  auto* d = dynamic_cast<DecodedChunk*>(decoded.get());
+  if (!d || !d->chunk || !_open) return std::nullopt;
+  Mix_Chunk* chunk = std::exchange(d->chunk, nullptr);
+  const ClipId id = ++_nextId;
+  _chunks[id] = chunk;
   return LoadedAudio{id, _bytesPerSecond > 0 ? double(chunk->alen) / _bytesPerSecond : 0.0};
 }
 

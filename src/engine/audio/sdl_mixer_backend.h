@@ -40,6 +40,8 @@ class SdlMixerBackend final : public AudioBackend {
   const char* Name() const override { return "sdl_mixer"; }
   void Update(double gameTime) override;
   std::optional<LoadedAudio> LoadClip(const std::string& file, std::string& error) override;
+  std::unique_ptr<Decoded> DecodeClip(const std::string& file, std::string& error) const override;
+  std::optional<LoadedAudio> AdoptClip(std::unique_ptr<Decoded> decoded) override;
   void FreeClip(ClipId clip) override;
   VoiceId Play(const AudioClip& clip, const VoiceParams& params) override;
   void Stop(VoiceId voice) override;

@@ -219,7 +219,9 @@ std::shared_ptr<Atlas> Atlas::Load(TextureCache& cache, const std::string& path)
     ppu = doc["pixelsPerUnit"].get<float>();
   }
 
-  if (doc.contains("pack")) {
+  // A sheet packed ahead (the content build does) beside its pack description is taken as it is.
+  const bool prepared = doc.contains("texture") && doc.contains("sprites");
+  if (doc.contains("pack") && !prepared) {
     const json& pack = doc["pack"];
     if (!pack.is_object()) {
       LogError("Atlas::Load: '" + file + "': pack must be an object");
@@ -286,7 +288,7 @@ std::shared_ptr<Atlas> Atlas::Load(TextureCache& cache, const std::string& path)
     LogError("Atlas::Load: '" + file + "' needs \"texture\" (string) and \"sprites\" (object), or \"pack\"");
     return nullptr;
   }
-  TexturePtr texture = cache.Load((dir / doc["texture"].get<std::string>()).string());
+  TexturePtr texture = cache.Load((dir / doc["texture"].get<std::string>()).string(), {0, 0}, true);
   if (!texture) return nullptr;
   std::vector<Sprite> sprites;
   for (const auto& [name, sj] : doc["sprites"].items()) {

@@ -164,7 +164,7 @@ bool DrawBatch::DrawAxisAligned(const std::array<glm::vec2, 4>& p, const DrawQua
   SDL_Rect src{};
   if (tex) {
     // Only whole texels: a fractional source area (cropped fill bars) needs the exact path.
-    const float tw = static_cast<float>(q.texture->Width()), th = static_cast<float>(q.texture->Height());
+    const float tw = static_cast<float>(q.texture->PixelWidth()), th = static_cast<float>(q.texture->PixelHeight());
     const float u0 = std::min(q.uv[1].x, q.uv[2].x) * tw, u1 = std::max(q.uv[1].x, q.uv[2].x) * tw;
     const float v0 = std::min(q.uv[1].y, q.uv[0].y) * th, v1 = std::max(q.uv[1].y, q.uv[0].y) * th;
     for (float v : {u0, u1, v0, v1})
@@ -194,6 +194,13 @@ bool DrawBatch::DrawAxisAligned(const std::array<glm::vec2, 4>& p, const DrawQua
     if (screenFlipX != texFlipX) flip |= SDL_FLIP_HORIZONTAL;
     if (screenFlipY != texFlipY) flip |= SDL_FLIP_VERTICAL;
     const SDL_Rect dstRect{x0, y0, x1 - x0, y1 - y0};
+    // A picture kept at the screen's scale has its sides rounded up: where its edges snap to a
+    // pixel less, the last texel goes unseen rather than the whole picture being scaled anew.
+    if (q.texture->PixelWidth() < q.texture->Width() && src.w - dstRect.w >= 0 && src.w - dstRect.w <= 1 &&
+        src.h - dstRect.h >= 0 && src.h - dstRect.h <= 1) {
+      src.w = dstRect.w;
+      src.h = dstRect.h;
+    }
     SDL_Texture* scaled = flip == SDL_FLIP_NONE ? Scaled(q, tex, src, dstRect) : nullptr;
     SDL_Texture* drawn = scaled ? scaled : tex;
     const SDL_Rect whole{0, 0, dstRect.w, dstRect.h};

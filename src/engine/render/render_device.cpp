@@ -70,6 +70,7 @@ std::unique_ptr<RenderDevice> RenderDevice::CreateHeadless(int width, int height
 void RenderDevice::InitCaches() {
   SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
   _textures = std::make_unique<TextureCache>(*this);
+  if (_height > 0) _textures->SetPictureScale(static_cast<float>(_height) / Screen::UiVirtualHeight);
   _fonts = std::make_unique<FontCache>(*this);
   SurfacePtr white(SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32, SDL_PIXELFORMAT_RGBA32));
   SDL_FillRect(white.get(), nullptr, 0xFFFFFFFFu);
@@ -89,7 +90,13 @@ RenderDevice::~RenderDevice() {
   if (_window) SDL_DestroyWindow(_window);
 }
 
-void RenderDevice::SyncScreen() { Screen::SetWindowSize(_width, _height); }
+void RenderDevice::SyncScreen() {
+  Screen::SetWindowSize(_width, _height);
+  // Pictures are authored in UI units, one pixel each: the screen (the picture inside any
+  // letterbox) shows them at its own scale.
+  if (_textures && Screen::Height() > 0)
+    _textures->SetPictureScale(static_cast<float>(Screen::Height()) / Screen::UiVirtualHeight);
+}
 
 void RenderDevice::HandleResize() {
   if (_window) {

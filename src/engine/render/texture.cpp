@@ -30,6 +30,18 @@ bool SurfaceIsOpaque(SDL_Surface* surface) {
   return opaque;
 }
 
+SurfacePtr ScaleSurface(SDL_Surface* surface, int width, int height) {
+  if (!surface || width <= 0 || height <= 0) return nullptr;
+  // The linear stretch wants the same 32-bit format on both sides.
+  const bool alpha = surface->format->Amask != 0 || surface->format->palette;
+  SurfacePtr source(SDL_ConvertSurfaceFormat(surface, alpha ? SDL_PIXELFORMAT_RGBA32 : SDL_PIXELFORMAT_RGB888, 0));
+  if (!source) return nullptr;
+  SurfacePtr scaled(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, source->format->format));
+  if (!scaled) return nullptr;
+  if (SDL_SoftStretchLinear(source.get(), nullptr, scaled.get(), nullptr) != 0) return nullptr;
+  return scaled;
+}
+
 void MakeGreyscale(SDL_Surface* rgba) {
   if (!rgba || rgba->format->format != SDL_PIXELFORMAT_RGBA32) return;
   SDL_LockSurface(rgba);
@@ -45,13 +57,17 @@ void MakeGreyscale(SDL_Surface* rgba) {
 }
 
 std::shared_ptr<Texture> Texture::FromSurface(RenderDevice& device, SDL_Surface* surface, std::string name,
-                                              SourceFn source) {
+                                              SourceFn source, glm::ivec2 size) {
   SDL_Renderer* renderer = device.Native();
   if (!renderer || !surface) {
     LogError("Texture::FromSurface: no renderer or no pixels for '" + name + "'");
     return nullptr;
   }
-  SDL_Texture* t = SDL_CreateTextureFromSurface(renderer, surface);
+  const bool opaque = SurfaceIsOpaque(surface);
+  // Without an alpha channel the renderer picks a texture format without one: a copy, never a blend.
+  SurfacePtr solid;
+  if (opaque && surface->format->Amask) solid.reset(SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGB888, 0));
+  SDL_Texture* t = SDL_CreateTextureFromSurface(renderer, solid ? solid.get() : surface);
   if (!t) {
     LogError("Texture::FromSurface: '" + name + "': " + SDL_GetError());
     return nullptr;
@@ -60,12 +76,14 @@ std::shared_ptr<Texture> Texture::FromSurface(RenderDevice& device, SDL_Surface*
   static uint64_t s_lastId = 0;
   std::shared_ptr<Texture> tex(new Texture());
   tex->_id = ++s_lastId;
-  tex->_opaque = SurfaceIsOpaque(surface);
+  tex->_opaque = opaque;
   tex->_device = &device;
   tex->_deviceAlive = device.Lifetime();
   tex->_texture = t;
-  tex->_width = surface->w;
-  tex->_height = surface->h;
+  tex->_pixelWidth = surface->w;
+  tex->_pixelHeight = surface->h;
+  tex->_width = size.x > 0 ? size.x : surface->w;
+  tex->_height = size.y > 0 ? size.y : surface->h;
   tex->_name = std::move(name);
   tex->_source = std::move(source);
   return tex;
@@ -88,7 +106,7 @@ std::shared_ptr<Texture> Texture::Greyscale() {
     return nullptr;
   }
   MakeGreyscale(rgba.get());
-  _grey = FromSurface(*_device, rgba.get(), _name + "#grey");
+  _grey = FromSurface(*_device, rgba.get(), _name + "#grey", {}, {_width, _height});
   return _grey;
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
@@ -108,7 +109,15 @@ TexturePtr TextureCache::Find(const std::string& path, glm::ivec2 svgSize) const
   return it == _textures.end() ? nullptr : it->second;
 }
 
-TexturePtr TextureCache::Load(const std::string& path, glm::ivec2 svgSize) {
+glm::ivec2 TextureCache::ScaledSize(glm::ivec2 size) const {
+  // Small pictures (icons, pieces drawn larger than their pixels) gain little and could blur.
+  constexpr int SmallestScaled = 256 * 256;
+  if (_pictureScale >= 1.0f || _pictureScale <= 0.0f || size.x * size.y < SmallestScaled) return size;
+  auto side = [&](int n) { return std::max(1, static_cast<int>(std::ceil(static_cast<float>(n) * _pictureScale))); };
+  return {side(size.x), side(size.y)};
+}
+
+TexturePtr TextureCache::Load(const std::string& path, glm::ivec2 svgSize, bool exact) {
   const std::string key = Key(path, svgSize);
   if (auto it = _textures.find(key); it != _textures.end()) {
     ++_hits;
@@ -118,8 +127,22 @@ TexturePtr TextureCache::Load(const std::string& path, glm::ivec2 svgSize) {
   SurfacePtr surface = LoadSurface(path, svgSize);
   if (!surface) return nullptr;
   const std::string file = Resolve(path);
-  TexturePtr t = Texture::FromSurface(_device, surface.get(), path,
-                                      [file, svgSize] { return DecodePicture(file, svgSize); });
+  const glm::ivec2 own{surface->w, surface->h};
+  const glm::ivec2 kept = exact ? own : ScaledSize(own);
+  if (kept != own) {
+    surface = ScaleSurface(surface.get(), kept.x, kept.y);
+    if (!surface) {
+      LogError("TextureCache::Load: cannot scale '" + file + "': " + SDL_GetError());
+      return nullptr;
+    }
+  }
+  // The rebuilt pixels (greyscale) come at the size kept.
+  auto source = [file, svgSize, own, kept]() -> SurfacePtr {
+    SurfacePtr s = DecodePicture(file, svgSize);
+    if (s && kept != own) s = ScaleSurface(s.get(), kept.x, kept.y);
+    return s;
+  };
+  TexturePtr t = Texture::FromSurface(_device, surface.get(), path, source, own);
   if (!t) return nullptr;
   _textures[key] = t;
   _keyPaths[key] = path;

@@ -24,8 +24,9 @@ class TextureCache {
 
   // svgSize: pixel size for vector pictures; {0, 0} is the picture's own size, one zero side keeps
   // the aspect ratio, and with both sides given the picture fits inside them (aspect kept).
-  // Ignored for bitmaps. Null (and a log line) when nothing loads.
-  TexturePtr Load(const std::string& path, glm::ivec2 svgSize = {0, 0});
+  // Ignored for bitmaps. Null (and a log line) when nothing loads. A large bitmap is decoded at
+  // the picture scale (below) unless `exact` (sheets whose sprites are cut by pixel rectangles).
+  TexturePtr Load(const std::string& path, glm::ivec2 svgSize = {0, 0}, bool exact = false);
   // Only what is cached; never touches the disk.
   TexturePtr Find(const std::string& path, glm::ivec2 svgSize = {0, 0}) const;
   // Forgets every size of the path (and atlases of that path); holders keep their pictures.
@@ -33,6 +34,14 @@ class TextureCache {
   // Forgets what nothing outside the cache holds any more.
   size_t UnloadUnused();
   void Clear();
+
+  // Screen pixels per picture pixel for pictures drawn at their own size: below 1 a large bitmap
+  // is kept that much smaller (a 2340x1080 background is 1733x800 on a screen 800 pixels high).
+  // It never enlarges. Pictures loaded before a change keep the scale they were loaded at.
+  void SetPictureScale(float scale) { _pictureScale = scale; }
+  float PictureScale() const { return _pictureScale; }
+  // The pixel size a bitmap of that size is kept at.
+  glm::ivec2 ScaledSize(glm::ivec2 size) const;
   size_t Count() const { return _textures.size(); }
   uint64_t Hits() const { return _hits; }
   uint64_t Misses() const { return _misses; }
@@ -57,6 +66,7 @@ class TextureCache {
   std::unordered_map<std::string, TexturePtr> _textures;
   std::unordered_map<std::string, std::string> _keyPaths;  // key -> requested path
   std::unordered_map<std::string, std::shared_ptr<Atlas>> _atlases;
+  float _pictureScale = 1.0f;
   uint64_t _hits = 0;
   uint64_t _misses = 0;
 };

@@ -114,9 +114,14 @@ void RegisterDrawing(TypeRegistry& r) {
 void RegisterWidgets(TypeRegistry& r) {
   r.RegisterEnum<SpriteDrawType>("SpriteDrawType", {{"Simple", SpriteDrawType::Simple}, {"Sliced", SpriteDrawType::Sliced}});
   r.RegisterComponent<UiSprite, Widget>("UiSprite")
-      .Field("Atlas", [](const UiSprite& s) { return AssetPath(s.GetAtlas() ? s.GetAtlas()->Name() : ""); },
+      .Field("Atlas",
+             [](const UiSprite& s) {
+               if (!s.AtlasPath().empty()) return AssetPath(s.AtlasPath());
+               return AssetPath(s.GetAtlas() ? s.GetAtlas()->Name() : "");
+             },
+             // Loaded when the widget first needs it, so that a scene's pages cost nothing until shown.
              [](UiSprite& s, const AssetPath& p) {
-               if (TextureCache* t = Textures()) s.SetAtlas(t->LoadAtlas(p.path));
+               if (!p.Empty()) s.SetAtlasPath(p.path);
              })
       .Field("SpriteName", &UiSprite::SpriteName, &UiSprite::SetSpriteName)
       .Field("DrawType", &UiSprite::DrawType, &UiSprite::SetDrawType)

@@ -3,19 +3,44 @@
 #include <algorithm>
 
 #include "engine/log.h"
+#include "engine/render/render_device.h"
+#include "engine/render/texture_cache.h"
 
 namespace engine {
 
 void UiSprite::SetAtlas(std::shared_ptr<Atlas> atlas) {
   _atlas = std::move(atlas);
+  _atlasPath.clear();
   CheckSprite();
   MarkAsChanged();
+}
+
+void UiSprite::SetAtlasPath(std::string path) {
+  _atlas.reset();
+  _atlasPath = std::move(path);
+  MarkAsChanged();
+}
+
+const std::shared_ptr<Atlas>& UiSprite::GetAtlas() const {
+  if (!_atlas && !_atlasPath.empty()) {
+    if (RenderDevice* device = RenderDevice::Main()) {
+      _atlas = device->Textures().LoadAtlas(_atlasPath);
+      CheckSprite();
+    }
+  }
+  return _atlas;
+}
+
+void UiSprite::OnDisable() {
+  Widget::OnDisable();
+  // Loaded again when shown again; the cache frees a sheet no widget holds.
+  if (!_atlasPath.empty()) _atlas.reset();
 }
 
 void UiSprite::SetSpriteName(const std::string& name) {
   if (name == _spriteName) return;
   _spriteName = name;
-  CheckSprite();
+  if (_atlas) CheckSprite();  // an atlas not loaded yet checks the name when it loads
   MarkAsChanged();
 }
 
@@ -25,7 +50,9 @@ void UiSprite::CheckSprite() const {
 }
 
 const Sprite* UiSprite::GetSprite() const {
-  return _atlas && !_spriteName.empty() ? _atlas->Find(_spriteName) : nullptr;
+  if (_spriteName.empty()) return nullptr;
+  const std::shared_ptr<Atlas>& atlas = GetAtlas();
+  return atlas ? atlas->Find(_spriteName) : nullptr;
 }
 
 void UiSprite::SetDrawType(SpriteDrawType t) {

@@ -17,8 +17,13 @@ class UiSprite : public Widget, public SpriteNameTarget {
  public:
   const char* TypeName() const override { return "UiSprite"; }
 
-  const std::shared_ptr<Atlas>& GetAtlas() const { return _atlas; }
+  // The atlas; one named by path is loaded on first use (drawing, a sprite asked for).
+  const std::shared_ptr<Atlas>& GetAtlas() const;
   void SetAtlas(std::shared_ptr<Atlas> atlas);
+  // The atlas at path (the texture cache's), loaded when first needed rather than now, and let go
+  // while the widget is inactive, so that pages off screen hold no sheets.
+  void SetAtlasPath(std::string path);
+  const std::string& AtlasPath() const { return _atlasPath; }
   const std::string& SpriteName() const { return _spriteName; }
   // Logs when the atlas has no such sprite; the widget then draws nothing.
   void SetSpriteName(const std::string& name);
@@ -38,13 +43,15 @@ class UiSprite : public Widget, public SpriteNameTarget {
   void BuildDrawQuads(std::vector<DrawQuad>& out, RenderDevice& device) override;
 
  protected:
+  void OnDisable() override;
   // Quads for the sprite over rect (local units), cropped to the fraction `crop` of the widget
   // (left, bottom, right, top insets, 0..1) for fill bars.
   void AppendSpriteQuads(std::vector<DrawQuad>& out, const glm::vec4& rect, const glm::vec4& crop) const;
 
  private:
   void CheckSprite() const;
-  std::shared_ptr<Atlas> _atlas;
+  mutable std::shared_ptr<Atlas> _atlas;
+  std::string _atlasPath;
   std::string _spriteName;
   SpriteDrawType _drawType = SpriteDrawType::Simple;
   bool _flipX = false;

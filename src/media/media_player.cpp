@@ -218,7 +218,8 @@ void MediaPlayer::MakeBackgroundMusicQuiet() { TuneBackroundVolumeTo(MinBackgrou
 
 void MediaPlayer::SetBackgroundMusicScale(float scale) {
   _musicScale = std::clamp(scale, 0.0f, 1.0f);
-  // A slider is followed live; a running loud/quiet fade goes on under the new scale.
+  // A slider is followed live: no fade behind the finger, the level it was going to is heard now.
+  if (StopFade()) _musicLevel = _musicTarget;
   ApplyMusicVolume();
 }
 
@@ -242,6 +243,7 @@ void MediaPlayer::TuneBackroundVolumeTo(float targetValue, float durationSec) {
   // Stopped before the level check: a fade to quiet started this frame has not moved the volume
   // yet, and a fade back to loud must still end loud.
   const bool interrupted = StopFade();
+  _musicTarget = targetValue;
   engine::MusicPlayer* music = BackgroundMusic();
   engine::SceneObject* root = _root.Get();
   if (!music || !root) return;

@@ -158,6 +158,7 @@ class MediaPlayer : public MediaPlayerBase {
   float _musicScale = 1.0f;
   // The level last asked for (loud or quiet), before the scale and the ducking.
   float _musicLevel = MaxBackgroundVolume;
+  float _musicTarget = MaxBackgroundVolume;  // where a running fade is going
   float _duck = 1.0f;
   float _duckTarget = 1.0f;
   engine::Handle<Storyboard> _duckFade;

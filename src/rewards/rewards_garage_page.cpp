@@ -592,8 +592,8 @@ void RewardsGaragePage::ShowPopUp() {
   popUp->SetDepth(PopUpDepth);
   popUp->SetTitle("");
   popUp->SetMessage(ResetQuestion);
-  popUp->SetOkButtonLable("Yes");
-  popUp->SetCancelButtonLable("No");
+  popUp->SetOkButtonLable(YesText);
+  popUp->SetCancelButtonLable(NoText);
   popUp->SetOkNeedsHold();
   auto bind = [](engine::SceneObject* button, std::function<void()> action) {
     if (!button) return;
@@ -649,5 +649,8 @@ void RewardsGaragePage::RegisterType(engine::TypeRegistry& registry) {
       .Field("PageLayout", &RewardsGaragePage::PageLayout)
       .Field("PointerManipulationReporter", &RewardsGaragePage::PointerManipulationReporter)
       .Field("GameMenuPage", &RewardsGaragePage::GameMenuPage)
-      .Field("SelectBlueprintsPage", &RewardsGaragePage::SelectBlueprintsPage);
+      .Field("SelectBlueprintsPage", &RewardsGaragePage::SelectBlueprintsPage)
+      .Field("ResetQuestion", &RewardsGaragePage::ResetQuestion)
+      .Field("YesText", &RewardsGaragePage::YesText)
+      .Field("NoText", &RewardsGaragePage::NoText);
 }

@@ -62,8 +62,12 @@ class RewardsGaragePage : public PageBase {
   static constexpr const char* AssembledAllVoice = "rewards/Garage_AssembledAll";
   static constexpr const char* BackyardHintVoice = "rewards/Hint_roomBackyard";
   static constexpr const char* GarageHintVoice = "rewards/Hint_roomGarage";
-  static constexpr const char* ResetQuestion = "Are you sure you want to reset your rewards?";
+  static constexpr const char* DefaultResetQuestion = "Are you sure you want to reset your rewards?";
   static constexpr int PopUpDepth = 40;
+  // The reset popup's texts, scene fields so that a localizer sets them in the grown-ups' language.
+  std::string ResetQuestion = DefaultResetQuestion;
+  std::string YesText = "Yes";
+  std::string NoText = "No";
 
   // ---- scene
   engine::Handle<ColorableHomeButton> HomeButton;

@@ -286,8 +286,8 @@ void RewardsSelectToyPage::ShowResetPopup() {
   popUp->SetDepth(40);
   popUp->SetTitle("");
   popUp->SetMessage(ResetMessage);
-  popUp->SetOkButtonLable("Yes");
-  popUp->SetCancelButtonLable("No");
+  popUp->SetOkButtonLable(YesText);
+  popUp->SetCancelButtonLable(NoText);
   popUp->SetOkNeedsHold();
   auto onClick = [](engine::SceneObject* button, std::function<void()> action) {
     if (!button) return;
@@ -352,5 +352,8 @@ void RewardsSelectToyPage::RegisterType(engine::TypeRegistry& registry) {
       .Field("GameMenuPage", &RewardsSelectToyPage::GameMenuPage)
       .Field("StripManager", &RewardsSelectToyPage::StripManager)
       .Field("TapButtonHintHand", &RewardsSelectToyPage::TapButtonHintHand)
-      .Field("SwipeHintHand", &RewardsSelectToyPage::SwipeHintHand);
+      .Field("SwipeHintHand", &RewardsSelectToyPage::SwipeHintHand)
+      .Field("ResetMessage", &RewardsSelectToyPage::ResetMessage)
+      .Field("YesText", &RewardsSelectToyPage::YesText)
+      .Field("NoText", &RewardsSelectToyPage::NoText);
 }

@@ -53,7 +53,11 @@ class RewardsSelectToyPage : public PageBase {
   static constexpr float StripHintOutSeconds = 0.9f;
   static constexpr float StripHintBackDelay = 1.667f;
   static constexpr float StripHintBackSeconds = 0.3f;
-  static constexpr const char* ResetMessage = "Are you sure you want to reset your rewards?";
+  static constexpr const char* DefaultResetMessage = "Are you sure you want to reset your rewards?";
+  // The reset popup's texts, scene fields so that a localizer sets them in the grown-ups' language.
+  std::string ResetMessage = DefaultResetMessage;
+  std::string YesText = "Yes";
+  std::string NoText = "No";
   static constexpr const char* DebugAssembleLabel = "Assemble 11";
 
   // ---- scene

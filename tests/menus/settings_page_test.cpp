@@ -21,6 +21,8 @@
 #include "game_root.h"
 #include "media/media_player.h"
 #include "menus/settings_page.h"
+#include "rewards/rewards_garage_page.h"
+#include "rewards/rewards_select_toy_page.h"
 #include "storage/options_provider.h"
 
 namespace fs = std::filesystem;
@@ -155,6 +157,29 @@ TEST_F(SettingsPageGame, TheDevicesLanguageIsShownFromTheFirstFrame) {
   EXPECT_EQ(firstSuffix, "secondi");
   EXPECT_EQ(title, "Impostazioni");
   EXPECT_EQ(music, "Musica");
+}
+
+// The reset questions of the garage and the select-toy page are the grown-ups' too.
+TEST_F(SettingsPageGame, TheResetQuestionsReadInTheGrownUpsLanguage) {
+  engine::SetPreferredLanguagesOverride(std::vector<std::string>{"it"});
+  std::string garage, garageYes, selectToy, selectToyYes;
+  Play("0 wait @Main_Menu_Page/Play_Button\n+4.5 tap @Main_Menu_Page/Play_Button\n+0 wait @Select_Toy_Page/Card_2 40\n",
+       24.0, [&](engine::Scene& scene) {
+         engine::SceneObject* g = scene.Find("UI Root/Application/Garage Page");
+         if (auto* page = g && g->ActiveInHierarchy() ? g->GetComponent<RewardsGaragePage>() : nullptr) {
+           garage = page->ResetQuestion;
+           garageYes = page->YesText;
+         }
+         engine::SceneObject* t = scene.Find("UI Root/Application/Select Toy Page");
+         if (auto* page = t && t->ActiveInHierarchy() ? t->GetComponent<RewardsSelectToyPage>() : nullptr) {
+           selectToy = page->ResetMessage;
+           selectToyYes = page->YesText;
+         }
+       });
+  EXPECT_EQ(garage, "Vuoi davvero ricominciare da capo con i premi?");
+  EXPECT_EQ(garageYes, "S\u00ec");
+  EXPECT_EQ(selectToy, "Vuoi davvero ricominciare da capo con i premi?");
+  EXPECT_EQ(selectToyYes, "S\u00ec");
 }
 
 TEST_F(SettingsPageGame, ALanguageChosenOnThePageIsShownAtOnceAndStored) {

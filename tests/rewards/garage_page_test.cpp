@@ -753,7 +753,7 @@ TEST_F(GarageTest, ResetNeedsTheHoldAndYesThenLeavesAFirstLaunchState) {
   auto* popUp = dynamic_cast<TextPopUp*>(garage->PopUps.back().Get());
   ASSERT_NE(popUp, nullptr);
   ASSERT_TRUE(popUp->Message);
-  EXPECT_EQ(popUp->Message->Text(), RewardsGaragePage::ResetQuestion);
+  EXPECT_EQ(popUp->Message->Text(), RewardsGaragePage::DefaultResetQuestion);
 
   // "No" only closes it.
   popUp->CancelButton->GetComponent<UIButtonSimpleBase>()->HandleUsersAction();

@@ -34,9 +34,10 @@ function(game_layer name)
   add_library(${name} STATIC ${sources})
   target_include_directories(${name} PUBLIC ${root})
   # Most sources include these: parsed once per layer instead of once per source, a third less
-  # compile time. Too few sources would not repay the header's own compile.
+  # compile time. Too few sources would not repay the header's own compile; under the sanitizers
+  # the instrumented code generation dominates and loading the header costs more than it saves.
   list(LENGTH sources count)
-  if(count GREATER_EQUAL 8)
+  if(count GREATER_EQUAL 8 AND NOT SANITIZE)
     target_precompile_headers(${name} PRIVATE ${LAYER_PCH})
   endif()
 endfunction()

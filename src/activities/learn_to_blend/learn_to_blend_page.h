@@ -36,7 +36,8 @@ class LearnToBlendPage : public RewardablePageBase {
   static constexpr double AfterCrossingHintSeconds = 2.0;
   static constexpr double TutorialStepHintSeconds = 10.0;
   static constexpr double WhisperSeconds = 1.5;
-  static constexpr int HintRepeatsWithoutEnd = 2147483647;
+  // The hand and "tap me" for a child who waits, this many times after each start or touch.
+  static constexpr int HintsMaxCount = 3;
   // The hand comes from below left of Gusto's middle (world units above his feet).
   static constexpr float HandAboveFeet = 0.4f;
   static constexpr float HandApproach = 0.15f;
@@ -85,6 +86,9 @@ class LearnToBlendPage : public RewardablePageBase {
 
   static void RegisterType(engine::TypeRegistry& registry);
 
+ protected:
+  void OnUpdate() override;
+
  private:
   bool CheckScene() const;
   void InitializeModes();
@@ -93,7 +97,9 @@ class LearnToBlendPage : public RewardablePageBase {
   void PlayTutorial();
   void PraiseAndHints();
   void IntroduceMode(const char* voice);
-  void ShowRepeatTapOnGustoHint(TimeSpan delay);
+  // voiceFirst: false when a line asking for the tap has just been said; the hints after it speak.
+  void ShowRepeatTapOnGustoHint(TimeSpan delay, bool voiceFirst = true);
+  TimeSpan ShowRepeatedHint();
   void ShowTapOnGustoHint(TimeSpan delay, bool playVoice, const std::string& voiceName);
   void ShowTapOnGustoHintWhispers(TimeSpan delay) { ShowTapOnGustoHint(delay, true, WhisperVoice); }
   engine::Routine TapOnGustoAfter(TimeSpan delay, bool playVoice, std::string voiceName);
@@ -110,6 +116,7 @@ class LearnToBlendPage : public RewardablePageBase {
 
   std::unique_ptr<RepeatHint> _tapOnGustoCombineHint;
   engine::RoutineId _tapOnGustoHintRoutine = 0;
+  bool _hintVoiceDue = true;
   int _currentTaskIndex = 0;
   // The tutorial flag as it was when the running crossing began.
   bool _tutorialFinishedBeforeCrossing = false;

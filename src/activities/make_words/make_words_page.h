@@ -47,6 +47,7 @@ class MakeWordsPage : public RewardablePageBase {
   static constexpr double OkHintLengthSeconds = 4.0;
   static constexpr double OkHandMovingSeconds = 1.0;
   static constexpr int HintsMaxCount = 3;
+  static constexpr const char* PressButtonVoice = "act3/act3_press_button";
   static constexpr double WrongAnswerVoiceDelaySeconds = 0.5;
   static constexpr double WrongAnswerTimerSeconds = 0.5;
   // Where the cube camera's viewport starts above the screen's bottom edge, as a part of its height.
@@ -132,6 +133,8 @@ class MakeWordsPage : public RewardablePageBase {
   void StartOkHintHand();
   void StopOkHint();
   TimeSpan ShowOkHint();
+  // Says a hint's line when the child may answer; how long it lasts.
+  TimeSpan SayHint(const std::string& voice);
   void OnCubeRotated();
   void Judge();
   void OnSolved();

@@ -4,7 +4,8 @@
 // letters ever faster until the skateboard run says the word blended; then a plane brings the
 // word's picture and says it, and tapped it flies off and the next word comes. Every crossing is a
 // level; a cycle's levels give the toy part. The first run of the three modes is a tutorial with
-// its own voices.
+// its own voices. A child who waits for Gusto is shown the hand on him and asked to tap him, a few
+// times; a touch re-arms the wait.
 //
 // The mode follows the stored level count, whichever tasks manager runs; the word index and the
 // tutorial flag are stored by the page. When the scene or the word list cannot be used the page

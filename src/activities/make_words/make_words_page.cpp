@@ -327,6 +327,7 @@ TimeSpan MakeWordsPage::ShowCubeHint() {
     hand->Init(glm::vec2(cube->Owner()->Position()), SwipeDirection::RightToLeft, false);
     hand->Play();
   }
+  if (!_currentTask) return length;
   return std::max(length, SayHint(SoundName::SharedWordsPrefix + _currentTask->Word));
 }
 

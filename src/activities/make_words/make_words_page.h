@@ -4,6 +4,8 @@
 // right letters and presses submit. Right: every cube sounds its letter and pulses, the word and a
 // praise are said, a star lights up and the sheet flips to the next picture (or the workshop
 // opens at the end of a cycle). Wrong: Gusto says what he is looking for and the letter needed.
+// A child who waits is shown the cube to turn, with the sheet's word, or the button, with its
+// line, a few times on every sheet; a touch re-arms the wait.
 //
 // The cubes are 3D objects on their own layer, drawn by an orthographic camera fitted to the cube
 // container, so they sit exactly where the interface has them and hands and scripts find them.

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "activities/baseball/baseball_services.h"
+#include "activities/common/child_touch.h"
 #include "app/application.h"
 #include "app/entry_point_base.h"
 #include "app/navigation_controller_base.h"
@@ -82,6 +83,35 @@ void BaseballPage::InitPage() {
   const bool managerReady = TasksManager && TasksManager->Init();
   RewardablePageBase::InitPage();
   _ready = managerReady && CheckScene();
+  engine::Handle<BaseballPage> self(this);
+  _waitHint = std::make_unique<RepeatHint>(Owner(), TimeSpan::FromSeconds(WaitHintSeconds),
+                                           TimeSpan::FromSeconds(WaitHintSeconds), WaitHintsMaxCount,
+                                           [self] { return self ? self->ShowWaitHint() : TimeSpan::Zero(); });
+}
+
+void BaseballPage::OnUpdate() {
+  RewardablePageBase::OnUpdate();
+  if (_ready && _waitHint && ChildTouchesScreen()) _waitHint->Rearm(TimeSpan::FromSeconds(WaitHintSeconds));
+}
+
+// Balls are pitched and the word has been asked: the child's turn, watched for a wait.
+void BaseballPage::StartWaitHint() {
+  _waitHandDue = false;
+  if (_waitHint) _waitHint->Start();
+}
+
+TimeSpan BaseballPage::ShowWaitHint() {
+  _waitHandDue = true;
+  Ball2D* ball = _currentBall.Get();
+  if (ball && ball->Word() == TasksManager->GetRightWord())
+    if (TapHandHint* hand = HandHint.Get()) {
+      hand->Play();
+      _waitHandDue = false;
+    }
+  TasksManager->VoiceReminderToFind(TimeSpan::Zero(), [] {});
+  MediaPlayer* media = BaseballServices::Media;
+  if (!media) return TimeSpan::Zero();
+  return media->GetSoundDuration(TasksManager->ReminderVoice()) + media->GetSoundDuration(TasksManager->TargetSound());
 }
 
 void BaseballPage::SetServiceButtons() {
@@ -171,6 +201,7 @@ void BaseballPage::TakeFirstBall() {
   _playNewRoundOnEnter = false;
   if (BaseballGusto* gusto = Gusto.Get()) gusto->RotateToField();
   PushBall();
+  StartWaitHint();
 }
 
 void BaseballPage::PushBall() {
@@ -179,8 +210,11 @@ void BaseballPage::PushBall() {
   if (!ball) return;
   _currentBall = ball;
   ++_ballsPushed;
-  if (_playHandHint && ball->Word() == TasksManager->GetRightWord())
-    if (TapHandHint* hand = HandHint.Get()) hand->Play();
+  if ((_playHandHint || _waitHandDue) && ball->Word() == TasksManager->GetRightWord())
+    if (TapHandHint* hand = HandHint.Get()) {
+      hand->Play();
+      _waitHandDue = false;
+    }
   engine::Handle<BaseballPage> self(this);
   ball->HitEvent += [self](Ball2D* hit) {
     if (self && hit) self->OnBallHit(*hit);
@@ -192,6 +226,8 @@ void BaseballPage::PushBall() {
 
 void BaseballPage::OnBallHit(Ball2D& ball) {
   _playHandHint = false;
+  _waitHandDue = false;
+  if (_waitHint) _waitHint->Stop();
   if (TapHandHint* hand = HandHint.Get()) hand->Stop();
   BaseballGusto* gusto = Gusto.Get();
   if (ball.Word() != TasksManager->GetRightWord()) {
@@ -221,6 +257,7 @@ engine::Routine BaseballPage::WrongHitSequence() {
   TasksManager->VoiceReminderToFind(TimeSpan::FromSeconds(ReminderAfterWrongHitSeconds), reminder.Callback());
   co_await reminder.Wait();
   PushBall();
+  StartWaitHint();
 }
 
 engine::Routine BaseballPage::RightHitSequence() {
@@ -261,6 +298,7 @@ engine::Routine BaseballPage::NextStepSequence() {
   SetRepeatButtonActive(true);
   PushBall();
   if (BaseballGusto* gusto = Gusto.Get()) gusto->RotateToField();
+  StartWaitHint();
 }
 
 void BaseballPage::OnNavigatedFrom() {
@@ -269,6 +307,8 @@ void BaseballPage::OnNavigatedFrom() {
   _leaving = true;
   // The sequences end here, not when the slide away has ended.
   StopAllRoutines();
+  if (_waitHint) _waitHint->Stop();
+  _waitHandDue = false;
   if (BaseballGusto* gusto = Gusto.Get()) {
     gusto->CancelAllAnimations();
     gusto->ResetSwing();

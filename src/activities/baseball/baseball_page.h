@@ -3,8 +3,9 @@
 // pitched at him, zero to three wrong ones before each right one. The child holds Gusto to swing
 // the bat out and lets go to pull it back. The asked word flies off, the crowd cheers, the
 // scoreboard counts and the next word is asked; a wrong word drops, a try-again voice plays and
-// the word is asked again; a missed ball leaves and the next one comes at once. Every RoundCount
-// right hits hand a toy part to the workshop.
+// the word is asked again; a missed ball leaves and the next one comes at once. A child who touches
+// nothing hears the word asked again and sees the hand on Gusto as the right ball comes, a few
+// times; a touch re-arms the wait. Every RoundCount right hits hand a toy part to the workshop.
 //
 // Leaving keeps the round: the next visit skips the walk, asks the same word again and pitches
 // on. When the scene or the tasks manager cannot play, the page refuses the activity (back to the
@@ -18,6 +19,7 @@
 #include "activities/baseball/baseball_gusto.h"
 #include "activities/baseball/baseball_tasks_manager.h"
 #include "activities/baseball/orbisto_baseball_tasks_manager.h"
+#include "activities/common/repeat_hint.h"
 #include "activities/common/rewardable_page_base.h"
 #include "app/ui_button_simple_base.h"
 #include "engine/event.h"
@@ -38,6 +40,9 @@ class BaseballPage : public RewardablePageBase {
   static constexpr double ReminderAfterWrongHitSeconds = 1.6;
   static constexpr double CheeringDelaySeconds = 0.3;
   static constexpr double NextRequestSeconds = 1.0;
+  // The wait for a swing before the word is asked again, and between the reminders after it.
+  static constexpr double WaitHintSeconds = 8.0;
+  static constexpr int WaitHintsMaxCount = 3;
   static constexpr const char* RepeatActiveSprite = "button_repeat";
   static constexpr const char* RepeatInactiveSprite = "button_repeat_inactive";
   static constexpr const char* BlockerName = "RepeatAssignmentBlocker";
@@ -88,6 +93,7 @@ class BaseballPage : public RewardablePageBase {
   // The ball in play, if any.
   Ball2D* CurrentBall() const { return _currentBall.Get(); }
   int BallsPushed() const { return _ballsPushed; }
+  RepeatHint* WaitHint() const { return _waitHint.get(); }
 
   // ---- the steps of play (public for tests)
   void TakeFirstBall();
@@ -97,7 +103,12 @@ class BaseballPage : public RewardablePageBase {
 
   static void RegisterType(engine::TypeRegistry& registry);
 
+ protected:
+  void OnUpdate() override;
+
  private:
+  void StartWaitHint();
+  TimeSpan ShowWaitHint();
   bool CheckScene() const;
   void SetRepeatButtonActive(bool active);
   void UpdateScoreboard();
@@ -113,6 +124,9 @@ class BaseballPage : public RewardablePageBase {
   engine::EventToken _repeatToken = 0;
   engine::Handle<engine::SceneObject> _blocker;
   bool _playHandHint = true;
+  // The wait hint asked again: the hand shows on the next right ball.
+  bool _waitHandDue = false;
+  std::unique_ptr<RepeatHint> _waitHint;
   bool _playNewRoundOnEnter = true;
   bool _ready = false;
   bool _refused = false;

@@ -42,13 +42,19 @@ void RepeatHint::Start() { StartWithFirstInterval(_firstInterval); }
 void RepeatHint::StartWithFirstInterval(TimeSpan firstInterval) {
   DispatcherTimer* timer = EnsureTimer();
   _currentRepeatCount = 0;
+  _armed = true;
   if (!timer) return;
   timer->Interval = firstInterval;
   timer->Begin();
 }
 
 void RepeatHint::Stop() {
+  _armed = false;
   if (DispatcherTimer* timer = _dt.Get()) timer->Stop();
+}
+
+void RepeatHint::Rearm(TimeSpan wait) {
+  if (_armed) StartWithFirstInterval(wait);
 }
 
 bool RepeatHint::IsRunning() const {

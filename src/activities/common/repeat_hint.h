@@ -33,8 +33,12 @@ class RepeatHint {
   // Starts a fresh count whose first hint comes after firstInterval.
   void StartWithFirstInterval(TimeSpan firstInterval);
   void Stop();
+  // A touch while the hint waits for the child (started, not stopped, even with its count used
+  // up) starts a fresh count whose first hint comes after `wait`; otherwise nothing.
+  void Rearm(TimeSpan wait);
 
   bool IsRunning() const;
+  bool IsArmed() const { return _armed; }
   int CurrentRepeatCount() const { return _currentRepeatCount; }
   DispatcherTimer* Timer() const { return _dt.Get(); }
 
@@ -51,4 +55,5 @@ class RepeatHint {
   engine::Connection _tick;
   int _maxRepeatCount = 0;
   int _currentRepeatCount = 0;
+  bool _armed = false;
 };

@@ -1,5 +1,6 @@
 #include "activities/learn_to_blend/learn_to_blend_page.h"
 
+#include "activities/common/child_touch.h"
 #include "activities/learn_to_blend/learn_to_blend_services.h"
 #include "app/application.h"
 #include "app/entry_point_base.h"
@@ -233,31 +234,45 @@ void LearnToBlendPage::PlayTutorial() {
   if (Mode::CurrentModeType() == ModeType::Skateboard) intro = SoundName::LearnToBlendTutorialSkate;
   if (MediaPlayer* media = LearnToBlendServices::Media)
     media->PlaySoundsLine({intro, SoundName::LearnToBlendTapOnGustoHint});
-  ShowRepeatTapOnGustoHint(TimeSpan::FromSeconds(TutorialHintFirstSeconds));
+  ShowRepeatTapOnGustoHint(TimeSpan::FromSeconds(TutorialHintFirstSeconds), false);
 }
 
 void LearnToBlendPage::PraiseAndHints() {
   if (MediaPlayer* media = LearnToBlendServices::Media) media->PlaySound(SoundName::LearnToBlendGreat, true);
   ShowTapOnGustoHintWhispers(TimeSpan::FromSeconds(WhisperSeconds));
-  ShowRepeatTapOnGustoHint(TimeSpan::FromSeconds(TutorialStepHintSeconds));
+  ShowRepeatTapOnGustoHint(TimeSpan::FromSeconds(TutorialStepHintSeconds), false);
 }
 
 void LearnToBlendPage::IntroduceMode(const char* voice) {
   if (MediaPlayer* media = LearnToBlendServices::Media) media->PlaySound(voice, true);
-  ShowRepeatTapOnGustoHint(TimeSpan::FromSeconds(TutorialStepHintSeconds));
+  ShowRepeatTapOnGustoHint(TimeSpan::FromSeconds(TutorialStepHintSeconds), false);
 }
 
-void LearnToBlendPage::ShowRepeatTapOnGustoHint(TimeSpan delay) {
+void LearnToBlendPage::ShowRepeatTapOnGustoHint(TimeSpan delay, bool voiceFirst) {
   if (_tapOnGustoCombineHint) _tapOnGustoCombineHint->Stop();
   engine::Handle<LearnToBlendPage> self(this);
+  _hintVoiceDue = voiceFirst;
   _tapOnGustoCombineHint = std::make_unique<RepeatHint>(
-      Owner(), delay, TimeSpan::FromSeconds(HintRegularSeconds), HintRepeatsWithoutEnd, [self] {
-        if (!self) return TimeSpan::Zero();
-        self->ShowHandOnGusto();
-        MediaPlayer* media = LearnToBlendServices::Media;
-        return media ? media->GetSoundDuration(SoundName::LearnToBlendTapOnGustoHint) : TimeSpan::Zero();
-      });
+      Owner(), delay, TimeSpan::FromSeconds(HintRegularSeconds), HintsMaxCount,
+      [self] { return self ? self->ShowRepeatedHint() : TimeSpan::Zero(); });
   _tapOnGustoCombineHint->Start();
+}
+
+TimeSpan LearnToBlendPage::ShowRepeatedHint() {
+  ShowHandOnGusto();
+  MediaPlayer* media = LearnToBlendServices::Media;
+  if (!media) return TimeSpan::Zero();
+  const bool speak = _hintVoiceDue;
+  _hintVoiceDue = true;
+  if (speak) media->PlaySound(SoundName::LearnToBlendTapOnGustoHint, true);
+  return media->GetSoundDuration(SoundName::LearnToBlendTapOnGustoHint);
+}
+
+void LearnToBlendPage::OnUpdate() {
+  RewardablePageBase::OnUpdate();
+  if (!_ready || !_tapOnGustoCombineHint || !ChildTouchesScreen()) return;
+  if (_tapOnGustoCombineHint->IsArmed()) _hintVoiceDue = true;
+  _tapOnGustoCombineHint->Rearm(TimeSpan::FromSeconds(HintRegularSeconds));
 }
 
 void LearnToBlendPage::ShowTapOnGustoHint(TimeSpan delay, bool playVoice, const std::string& voiceName) {
@@ -320,6 +335,9 @@ void LearnToBlendPage::OnPressTurtle() {
   // A new word begins with the cane.
   if (mode->Type == ModeType::Cane) DrawCurrentTask();
   PrepareTurtle(mode->Type);
+  // Back at the start, a child who waits is asked again (the tutorial's steps ask for themselves).
+  if (!_tapOnGustoCombineHint || !_tapOnGustoCombineHint->IsArmed())
+    ShowRepeatTapOnGustoHint(TimeSpan::FromSeconds(HintRegularSeconds));
 }
 
 void LearnToBlendPage::AfterGustoCrossedBridge() {

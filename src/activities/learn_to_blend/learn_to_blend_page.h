@@ -4,7 +4,8 @@
 // letters ever faster until the skateboard run says the word blended; then a plane brings the
 // word's picture and says it, and tapped it flies off and the next word comes. Every crossing is a
 // level; a cycle's levels give the toy part. The first run of the three modes is a tutorial with
-// its own voices.
+// its own voices. A child who waits for Gusto is shown the hand on him and asked to tap him, a few
+// times; a touch re-arms the wait.
 //
 // The mode follows the stored level count, whichever tasks manager runs; the word index and the
 // tutorial flag are stored by the page. When the scene or the word list cannot be used the page
@@ -36,7 +37,8 @@ class LearnToBlendPage : public RewardablePageBase {
   static constexpr double AfterCrossingHintSeconds = 2.0;
   static constexpr double TutorialStepHintSeconds = 10.0;
   static constexpr double WhisperSeconds = 1.5;
-  static constexpr int HintRepeatsWithoutEnd = 2147483647;
+  // The hand and "tap me" for a child who waits, this many times after each start or touch.
+  static constexpr int HintsMaxCount = 3;
   // The hand comes from below left of Gusto's middle (world units above his feet).
   static constexpr float HandAboveFeet = 0.4f;
   static constexpr float HandApproach = 0.15f;
@@ -85,6 +87,9 @@ class LearnToBlendPage : public RewardablePageBase {
 
   static void RegisterType(engine::TypeRegistry& registry);
 
+ protected:
+  void OnUpdate() override;
+
  private:
   bool CheckScene() const;
   void InitializeModes();
@@ -93,7 +98,9 @@ class LearnToBlendPage : public RewardablePageBase {
   void PlayTutorial();
   void PraiseAndHints();
   void IntroduceMode(const char* voice);
-  void ShowRepeatTapOnGustoHint(TimeSpan delay);
+  // voiceFirst: false when a line asking for the tap has just been said; the hints after it speak.
+  void ShowRepeatTapOnGustoHint(TimeSpan delay, bool voiceFirst = true);
+  TimeSpan ShowRepeatedHint();
   void ShowTapOnGustoHint(TimeSpan delay, bool playVoice, const std::string& voiceName);
   void ShowTapOnGustoHintWhispers(TimeSpan delay) { ShowTapOnGustoHint(delay, true, WhisperVoice); }
   engine::Routine TapOnGustoAfter(TimeSpan delay, bool playVoice, std::string voiceName);
@@ -110,6 +117,7 @@ class LearnToBlendPage : public RewardablePageBase {
 
   std::unique_ptr<RepeatHint> _tapOnGustoCombineHint;
   engine::RoutineId _tapOnGustoHintRoutine = 0;
+  bool _hintVoiceDue = true;
   int _currentTaskIndex = 0;
   // The tutorial flag as it was when the running crossing began.
   bool _tutorialFinishedBeforeCrossing = false;

@@ -25,6 +25,8 @@ ActivityContent Content() {
   content.Sprites.push_back({"cubes", "cube_bg"});
   content.Sprites.push_back({"make_words", "button_submit"});
   content.Pictures = {"Images/Backgrounds/make_words", "Images/MakeWords/sheet"};
+  // The button's hint, once the cubes make the word.
+  content.Voices = {{MakeWordsPage::PressButtonVoice, VoiceKind::Prompt, ""}};
   return content;
 }
 

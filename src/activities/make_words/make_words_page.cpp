@@ -1,5 +1,8 @@
 #include "activities/make_words/make_words_page.h"
 
+#include <algorithm>
+
+#include "activities/common/child_touch.h"
 #include "activities/make_words/cube3d.h"
 #include "activities/make_words/make_words_services.h"
 #include "app/application.h"
@@ -70,6 +73,9 @@ void MakeWordsPage::LayoutCubes() {
 void MakeWordsPage::OnUpdate() {
   RewardablePageBase::OnUpdate();
   if (_ready && _laidOutFor != glm::ivec2(engine::Screen::Width(), engine::Screen::Height())) LayoutCubes();
+  if (!_ready || !ChildTouchesScreen()) return;
+  if (_repeatCubeHindHand) _repeatCubeHindHand->Rearm(TimeSpan::FromSeconds(CubeHintRegularSeconds));
+  if (_repeatOkHintHand) _repeatOkHintHand->Rearm(TimeSpan::FromSeconds(OkHintSeconds));
 }
 
 // ---- set-up
@@ -184,7 +190,7 @@ void MakeWordsPage::OnNavigatedToCompleted() {
   if (_firstCubeHintHand) {
     _firstCubeHintHand = false;
     StartCubeHint(CubeHintFirstSeconds);
-  } else if (_neverRotatedCube) {
+  } else {
     StartCubeHint(CubeHintLaterSeconds);
   }
   SetCubeCamera(true);
@@ -246,6 +252,7 @@ void MakeWordsPage::ShowTask(bool firstTime) {
   if (!firstTime) {
     canvas->StartFlipping();
     AskCurrentWord(WordAfterFlipSeconds);
+    StartCubeHint(CubeHintLaterSeconds);
   }
   if (engine::RenderDevice* device = engine::RenderDevice::Main()) device->Textures().UnloadUnused();
   _cubesManager->SetTask(*_currentTask);
@@ -320,7 +327,16 @@ TimeSpan MakeWordsPage::ShowCubeHint() {
     hand->Init(glm::vec2(cube->Owner()->Position()), SwipeDirection::RightToLeft, false);
     hand->Play();
   }
-  return length;
+  if (!_currentTask) return length;
+  return std::max(length, SayHint(SoundName::SharedWordsPrefix + _currentTask->Word));
+}
+
+// While the page says its own lines (touches are off then) the hand shows alone.
+TimeSpan MakeWordsPage::SayHint(const std::string& voice) {
+  MediaPlayer* media = MakeWordsServices::Media;
+  if (!media || _touchesBlocked) return TimeSpan::Zero();
+  media->PlaySound(voice, true);
+  return media->GetSoundDuration(voice);
 }
 
 void MakeWordsPage::StartOkHintHand() {
@@ -344,13 +360,15 @@ TimeSpan MakeWordsPage::ShowOkHint() {
     hand->Init(OkHandStart, glm::vec2(submit->Owner()->Position()), TimeSpan::FromSeconds(OkHandMovingSeconds), false);
     hand->Play();
   }
-  return TimeSpan::FromSeconds(OkHintLengthSeconds);
+  return std::max(TimeSpan::FromSeconds(OkHintLengthSeconds), SayHint(PressButtonVoice));
 }
 
 void MakeWordsPage::OnCubeRotated() {
   if (_cubesManager && _cubesManager->IsTaskSolved() && !_touchesBlocked) StartOkHintHand();
   _neverRotatedCube = false;
   StopCubeHint();
+  // Letters still to find: the next wait for the child begins.
+  if (_cubesManager && !_cubesManager->IsTaskSolved() && !_touchesBlocked) StartCubeHint(CubeHintRegularSeconds);
 }
 
 // ---- answers

@@ -4,6 +4,8 @@
 // right letters and presses submit. Right: every cube sounds its letter and pulses, the word and a
 // praise are said, a star lights up and the sheet flips to the next picture (or the workshop
 // opens at the end of a cycle). Wrong: Gusto says what he is looking for and the letter needed.
+// A child who waits is shown the cube to turn, with the sheet's word, or the button, with its
+// line, a few times on every sheet; a touch re-arms the wait.
 //
 // The cubes are 3D objects on their own layer, drawn by an orthographic camera fitted to the cube
 // container, so they sit exactly where the interface has them and hands and scripts find them.
@@ -47,6 +49,7 @@ class MakeWordsPage : public RewardablePageBase {
   static constexpr double OkHintLengthSeconds = 4.0;
   static constexpr double OkHandMovingSeconds = 1.0;
   static constexpr int HintsMaxCount = 3;
+  static constexpr const char* PressButtonVoice = "act3/act3_press_button";
   static constexpr double WrongAnswerVoiceDelaySeconds = 0.5;
   static constexpr double WrongAnswerTimerSeconds = 0.5;
   // Where the cube camera's viewport starts above the screen's bottom edge, as a part of its height.
@@ -132,6 +135,8 @@ class MakeWordsPage : public RewardablePageBase {
   void StartOkHintHand();
   void StopOkHint();
   TimeSpan ShowOkHint();
+  // Says a hint's line when the child may answer; how long it lasts.
+  TimeSpan SayHint(const std::string& voice);
   void OnCubeRotated();
   void Judge();
   void OnSolved();

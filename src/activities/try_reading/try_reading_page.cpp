@@ -1,10 +1,10 @@
 #include "activities/try_reading/try_reading_page.h"
 
+#include "activities/common/child_touch.h"
 #include "activities/try_reading/orbisto_try_reading_tasks_manager.h"
 #include "app/application.h"
 #include "app/entry_point_base.h"
 #include "app/navigation_controller_base.h"
-#include "engine/input/input.h"
 #include "engine/log.h"
 #include "engine/scene.h"
 #include "engine/scene_object.h"
@@ -24,18 +24,6 @@ std::shared_ptr<bool> WatchCompletion(Storyboard* board) {
   auto completed = std::make_shared<bool>(false);
   if (board) board->Completed += [completed](engine::Component*) { *completed = true; };
   return completed;
-}
-
-// Whether a finger is on the screen or a mouse button went down this frame. A finger lifted this
-// frame does not count: its tap may just have re-armed the hint.
-bool ChildTouchesScreen() {
-  const engine::Input* input = engine::Input::Current();
-  if (!input) return false;
-  for (const engine::Touch& touch : input->Touches())
-    if (touch.IsDown()) return true;
-  for (int button = 0; button < engine::Input::ButtonCount; ++button)
-    if (input->MouseButtonDown(button)) return true;
-  return false;
 }
 
 }  // namespace
@@ -98,14 +86,13 @@ void TryReadingPage::InitPage() {
   _ready = managerReady && CheckScene();
   if (!_ready) return;
 
-  auto* timer = Owner()->AddComponent<DispatcherTimer>();
-  timer->IsLooped = false;
   engine::Handle<TryReadingPage> self(this);
-  timer->Tick += [self](engine::Component* sender) {
-    static_cast<DispatcherTimer*>(sender)->Stop();
-    if (self) self->ShowLettersHint();
-  };
-  _hintTapLetterTimer = timer;
+  _lettersHint = std::make_unique<RepeatHint>(
+      Owner(), TimeSpan::FromSeconds(LettersHintSeconds), TimeSpan::FromSeconds(HintAgainSeconds), HintsMaxCount,
+      [self] { return self ? self->ShowLettersHint() : TimeSpan::Zero(); });
+  _helmetsHint = std::make_unique<RepeatHint>(
+      Owner(), TimeSpan::FromSeconds(HelmetsHintSeconds), TimeSpan::FromSeconds(HintAgainSeconds), HintsMaxCount,
+      [self] { return self ? self->ShowHelmetsHint() : TimeSpan::Zero(); });
   NativePluginFactory factory;
   _nativePlugin = factory.GetNativePlugin();
   HeadsLayout->CornersManager->OnClickedCorner += [self](engine::Component* sender) {
@@ -198,8 +185,9 @@ bool TryReadingPage::SequenceRunning() const {
 void TryReadingPage::OnUpdate() {
   RewardablePageBase::OnUpdate();
   if (!_ready) return;
-  if (DispatcherTimer* timer = _hintTapLetterTimer.Get(); timer && timer->IsEnabled && ChildTouchesScreen())
-    timer->Stop();
+  if (!ChildTouchesScreen()) return;
+  _lettersHint->Rearm(TimeSpan::FromSeconds(HintAgainSeconds));
+  _helmetsHint->Rearm(TimeSpan::FromSeconds(HintAgainSeconds));
 }
 
 void TryReadingPage::ShowNextTask() {
@@ -224,26 +212,47 @@ void TryReadingPage::ShowHeadsActivity() {
 }
 
 void TryReadingPage::StartLettersHint(double seconds) {
-  DispatcherTimer* timer = _hintTapLetterTimer.Get();
-  if (!timer) return;
-  timer->Interval = TimeSpan::FromSeconds(seconds);
-  timer->Begin();
+  if (_lettersHint) _lettersHint->StartWithFirstInterval(TimeSpan::FromSeconds(seconds));
 }
 
+// Both steps' hints: only one of them waits at a time.
 void TryReadingPage::StopLettersHint() {
-  if (DispatcherTimer* timer = _hintTapLetterTimer.Get()) timer->Stop();
+  if (_lettersHint) _lettersHint->Stop();
+  if (_helmetsHint) _helmetsHint->Stop();
   if (::TapHandHint* hand = TapHandHint.Get()) hand->Stop();
 }
 
-void TryReadingPage::ShowLettersHint() {
+TimeSpan TryReadingPage::ShowLettersHint() {
   Letter* first = HeadsLayout->FirstLetter();
-  if (!first || !HeadsLayout->Owner()->ActiveInHierarchy()) return;
+  if (!first || !HeadsLayout->Owner()->ActiveInHierarchy()) return TimeSpan::Zero();
   if (::TapHandHint* hand = TapHandHint.Get()) {
     const glm::vec2 to(first->Owner()->Position());
     hand->Init(to + glm::vec2(HandOffset, -HandOffset), to, TimeSpan::FromSeconds(HandMovingSeconds), false);
     hand->Play();
   }
-  if (MediaPlayer* media = Media()) media->PlaySound(SoundName::TryReadingHintTapLetters, true);
+  MediaPlayer* media = Media();
+  if (!media) return TimeSpan::Zero();
+  media->PlaySound(SoundName::TryReadingHintTapLetters, true);
+  return media->GetSoundDuration(SoundName::TryReadingHintTapLetters);
+}
+
+// The hand taps the animal, which says its name, and the voice asks for the helmet with it.
+TimeSpan TryReadingPage::ShowHelmetsHint() {
+  engine::SceneObject* animal = HelmetsLayout->SkateTexture ? HelmetsLayout->SkateTexture->Owner() : nullptr;
+  if (!animal || !_currentAnimal || !HelmetsLayout->Owner()->ActiveInHierarchy()) return TimeSpan::Zero();
+  if (::TapHandHint* hand = TapHandHint.Get()) {
+    const glm::vec2 to(animal->Position());
+    hand->Init(to + glm::vec2(HandOffset, -HandOffset), to, TimeSpan::FromSeconds(HandMovingSeconds), false);
+    hand->Play();
+  }
+  MediaPlayer* media = Media();
+  if (!media) return TimeSpan::Zero();
+  const std::vector<std::string> line{SoundName::TryReadingHintTapHelmet, _currentAnimal->GetSoundName()};
+  media->StopAllSounds();
+  media->PlaySoundsLine(line);
+  TimeSpan length = TimeSpan::Zero();
+  for (const std::string& voice : line) length = length + media->GetSoundDuration(voice);
+  return length;
 }
 
 void TryReadingPage::SignalWrongAnswer() {
@@ -270,6 +279,7 @@ void TryReadingPage::OnHelmetClicked(engine::Component* sender) {
     return;
   }
   SignalWrongAnswer();
+  if (_helmetsHint) _helmetsHint->StartWithFirstInterval(TimeSpan::FromSeconds(WrongAnswerHintSeconds));
 }
 
 void TryReadingPage::StartSequence(engine::Routine routine) {
@@ -313,6 +323,7 @@ engine::Routine TryReadingPage::HeadsAnswered() {
   co_await StoryboardCompleted(ride);
   if (!*arrived) co_return;
   HelmetsLayout->ShowLayout();
+  _helmetsHint->StartWithFirstInterval(TimeSpan::FromSeconds(HelmetsHintSeconds));
 }
 
 void TryReadingPage::ShowHelmetsActivity() {

@@ -3,7 +3,8 @@
 // tiles on the skateboard, and taps its head among four in the corners; then the animal rides in
 // and the child gives it the helmet captioned with its name; it rides off wearing it and the next
 // animal comes. Each of the two steps is a level; two animals make a reward cycle. A wrong answer
-// says "try again" and vibrates; if the child touches nothing, a hand shows the letters.
+// says "try again" and vibrates. A child who touches nothing is shown the letters (heads) or the
+// animal to listen to (helmets) by a hand and a voice, a few times; a touch re-arms the wait.
 //
 // The steps run as routines of the page, so leaving stops them; leaving also ends every fade and
 // ride, the hint and the hand, and the next visit starts the animal again at its heads. A scene or
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "activities/common/list_words.h"
+#include "activities/common/repeat_hint.h"
 #include "activities/common/rewardable_page_base.h"
 #include "activities/try_reading/heads_layout.h"
 #include "activities/try_reading/helmets_layout.h"
@@ -34,6 +36,10 @@ class TryReadingPage : public RewardablePageBase {
   static constexpr double FirstLettersHintSeconds = 10.0;
   static constexpr double LettersHintSeconds = 15.0;
   static constexpr double WrongAnswerHintSeconds = 10.0;
+  // A touch, or a hint heard, starts this wait for the next hint.
+  static constexpr double HintAgainSeconds = 10.0;
+  static constexpr double HelmetsHintSeconds = 10.0;
+  static constexpr int HintsMaxCount = 3;
   static constexpr double HandMovingSeconds = 1.0;
   // Where the hand comes from, beside the first tile (world units).
   static constexpr float HandOffset = 0.2f;
@@ -77,7 +83,8 @@ class TryReadingPage : public RewardablePageBase {
   const std::optional<SkateAnimal>& CurrentAnimal() const { return _currentAnimal; }
   const std::vector<SkateAnimal>& CurrentTaskAnimals() const { return _currentTaskAnimals; }
   int CurrentTaskIndex() const { return _currentTaskIndex; }
-  DispatcherTimer* HintTapLetterTimer() const { return _hintTapLetterTimer.Get(); }
+  RepeatHint* LettersHint() const { return _lettersHint.get(); }
+  RepeatHint* HelmetsHint() const { return _helmetsHint.get(); }
   // A step's sequence (a fade, a ride, the pause before the next animal) is running.
   bool SequenceRunning() const;
 
@@ -92,7 +99,8 @@ class TryReadingPage : public RewardablePageBase {
   void ShowHeadsActivity();
   void StartLettersHint(double seconds);
   void StopLettersHint();
-  void ShowLettersHint();
+  TimeSpan ShowLettersHint();
+  TimeSpan ShowHelmetsHint();
   void OnHeadClicked(engine::Component* sender);
   void OnHelmetClicked(engine::Component* sender);
   void SignalWrongAnswer();
@@ -107,7 +115,8 @@ class TryReadingPage : public RewardablePageBase {
   void GoBackToMenu(const std::string& why);
 
   std::shared_ptr<TryReadingTasksManager> _tasksManager;
-  engine::Handle<DispatcherTimer> _hintTapLetterTimer;
+  std::unique_ptr<RepeatHint> _lettersHint;
+  std::unique_ptr<RepeatHint> _helmetsHint;
   std::optional<SkateAnimal> _currentAnimal;
   std::vector<SkateAnimal> _currentTaskAnimals;
   int _currentTaskIndex = 0;

@@ -29,9 +29,13 @@
 #include "app/navigation_controller_base.h"
 #include "engine/host/app_host.h"
 #include "engine/host/host_options.h"
+#include "engine/input/input.h"
+#include "engine/input/input_script.h"
 #include "engine/log.h"
 #include "engine/scene.h"
 #include "engine/scene_object.h"
+#include "engine/screen.h"
+#include "engine/trace.h"
 #include "engine/ui/ui_sprite.h"
 #include "game_root.h"
 #include "media/media_player.h"
@@ -215,6 +219,61 @@ TEST_F(BaseballPageGameTest, FiveRightHitsCountOnTheScoreboardGreyHomeAndOpenThe
   const auto wrong = Lines("try_again");
   EXPECT_EQ(hits.size(), 5u + wrong.size()) << "every ball was hit: the wrong ones dropped with a try-again";
   EXPECT_FALSE(wrong.empty()) << "no wrong ball came in five rounds";
+}
+
+// After the first hit the hand no longer comes with every right ball: a child who then waits
+// hears the word asked again 8 s after the pitching starts, and 8 s after each reminder, three
+// times, and the hand shows with the right ball; a touch anywhere brings another round.
+TEST_F(BaseballPageGameTest, AWaitingChildIsAskedAgainAndShownTheHandAFewTimesAndATouchStartsAgain) {
+  bool holding = true, handWas = false, tapped = false;
+  std::vector<double> hands;  // trace times: the test writes a line when the hand starts
+  ASSERT_EQ(Run(120.0,
+                [&](engine::Scene& scene) {
+                  OpenWhenReady(scene);
+                  if (!OnPage()) return;
+                  BaseballGusto* gusto = page->Gusto.Get();
+                  if (holding && page->PassedLevelsCount() >= 1) {
+                    holding = false;
+                    if (gusto->IsTouchOnGusto()) gusto->OnPress(false);
+                    engine::Trace::Line("test first hit");
+                  }
+                  if (holding) HoldBat();
+                  const bool hand = page->HandHint->IsAnimating();
+                  if (hand && !handWas && !holding) engine::Trace::Line("test hand");
+                  handWas = hand;
+                  if (!tapped && page->WaitHint() && page->WaitHint()->IsArmed() && !page->WaitHint()->IsRunning()) {
+                    tapped = true;
+                    engine::InputScript script;
+                    const uint64_t f = scene.Time().frameCount + 1;
+                    script.Press(engine::ScriptTime::Frame(f),
+                                 engine::ScriptPoint::Pixels(engine::Screen::Width() * 0.5f, engine::Screen::Height() * 0.2f));
+                    script.Release(engine::ScriptTime::Frame(f + 2));
+                    scene.GetSystem<engine::Input>()->PlayScript(script);
+                    engine::Trace::Line("test tap");
+                  }
+                }),
+            0);
+  const double hit = First("test first hit"), tap = First("test tap");
+  ASSERT_GT(hit, 0.0);
+  ASSERT_GT(tap, hit) << "the reminders ran out";
+  const auto asks = Lines("baseball asks for");
+  ASSERT_EQ(asks.size(), 2u) << "no second hit";
+  double pitching = -1.0;
+  for (const auto& l : Lines("pitched"))
+    if (pitching < 0 && l.time > asks[1].time) pitching = l.time;
+  ASSERT_GT(pitching, 0.0);
+  std::vector<double> reminders;
+  // The run goes on after the touch: its round is looked at until its second reminder would be due.
+  for (const auto& l : Lines("sound act4_intro2"))
+    if (l.time > pitching && l.time < tap + 2 * BaseballPage::WaitHintSeconds) reminders.push_back(l.time);
+  ASSERT_EQ(reminders.size(), 4u) << "three while waiting, one after the touch";
+  EXPECT_NEAR(reminders[0] - pitching, BaseballPage::WaitHintSeconds, 0.1);
+  for (size_t i = 1; i < 3; ++i) EXPECT_GT(reminders[i] - reminders[i - 1], BaseballPage::WaitHintSeconds) << i;
+  EXPECT_NEAR(reminders[3] - tap, BaseballPage::WaitHintSeconds + 2.0 / 60.0, 0.1) << "from the finger's last frame down";
+  const auto handLines = Lines("test hand");
+  ASSERT_FALSE(handLines.empty());
+  EXPECT_GT(handLines.front().time, reminders[0] - 0.05) << "no hand with the right balls before the first wait";
+  EXPECT_GE(handLines.size(), 2u);
 }
 
 TEST_F(BaseballPageGameTest, TheSeededScriptHitsOnlyTheAskedWordsAndHandsOver) {

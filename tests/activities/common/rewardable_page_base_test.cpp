@@ -3,6 +3,7 @@
 // the star row's timer, the debug "Win" button, and RepeatHint on the simulated clock.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -549,6 +550,32 @@ TEST_F(RepeatHintTest, StartBeginsAFreshCountAndStopHolds) {
   hint->StartWithFirstInterval(TimeSpan::FromSeconds(2));
   Run(60.0);
   ExpectPlaysAt({2, 16, 30}, start);
+}
+
+TEST_F(RepeatHintTest, ATouchReArmsOnlyAHintThatWaitsForTheChild) {
+  struct Case {
+    const char* what;
+    std::function<void(RepeatHint&)> before;  // then 45 s pass, then the touch
+    std::vector<double> expected;             // after the touch
+  };
+  const std::vector<Case> cases{
+      {"never started", [](RepeatHint&) {}, {}},
+      {"stopped", [](RepeatHint& h) { h.Start(); h.Stop(); }, {}},
+      {"its count used up", [](RepeatHint& h) { h.Start(); }, {3, 17, 31}},
+      {"waiting long", [](RepeatHint& h) { h.StartWithFirstInterval(TimeSpan::FromSeconds(100)); }, {3, 17, 31}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto hint = MakeHint();
+    c.before(*hint);
+    Run(45.0);
+    plays.clear();
+    const double touch = scene.Time().time;
+    hint->Rearm(TimeSpan::FromSeconds(3));
+    Run(60.0);
+    ExpectPlaysAt(c.expected, touch);
+    hint->Stop();
+  }
 }
 
 TEST_F(RepeatHintTest, DisablingTheObjectStopsItUntilTheNextStart) {

@@ -17,11 +17,15 @@
 #include "app/entry_point_base.h"
 #include "app/navigation_controller.h"
 #include "engine/audio/audio_source.h"
+#include "engine/audio/audio_system.h"
 #include "engine/host/app_host.h"
 #include "engine/host/host_options.h"
+#include "engine/input/input.h"
+#include "engine/input/input_script.h"
 #include "engine/log.h"
 #include "engine/scene.h"
 #include "engine/scene_object.h"
+#include "engine/screen.h"
 #include "game_root.h"
 #include "media/media_player.h"
 #include "rewards/common/rewards_data_manager.h"
@@ -50,6 +54,8 @@ struct Watch {
   double settled = -1.0;
   std::map<std::string, std::vector<double>> starts;  // clip name -> start times
   std::vector<double> hands;                          // the hand began a hint
+  // As the audio system plays them (a source whose clip plays again is not missed): clip -> times.
+  std::map<std::string, std::vector<double>> played;
   std::map<const engine::AudioSource*, bool> playing;
   bool handAnimating = false;
   // As the last frame saw them.
@@ -65,6 +71,10 @@ struct Watch {
     if (!page) {
       auto pages = scene.Root()->GetComponentsInChildren<LearnToBlendPage>(true);
       if (!pages.empty()) page = pages.front();
+      if (auto* audio = scene.GetSystem<engine::AudioSystem>())
+        audio->SetTraceHook([this](const std::string& clip, double at) {
+          if (settled >= 0) played[clip].push_back(Since(at));
+        });
     }
     if (!page) return;
     pageReady = page->IsReady();
@@ -196,20 +206,70 @@ TEST_F(LearnToBlendGame, AFreshInstallPlaysTheTutorial) {
   EXPECT_TRUE(logs.Errors().empty()) << logs.Errors().front();
 }
 
-TEST_F(LearnToBlendGame, ALaterVisitShowsTheHandAfterASecondAndEveryEightSeconds) {
-  double promptLength = 0;
+// A later visit and the waits after the tutorial: the hand with "tap me", a second in and then 8 s
+// after each one, three times; a touch (here on the sky) brings another round 8 s after it.
+TEST_F(LearnToBlendGame, ALaterVisitShowsTheHandAndSaysTapMeThreeTimesAndATouchStartsAgain) {
+  double promptLength = 0, touch = -1;
   const int exit = Run(
-      40.0, [](OptionsProvider& options, LearnToBlendPage&) { options.SetTutorialIsFinished(true); },
-      [&](engine::Scene&, LearnToBlendPage&, double) {
+      70.0, [](OptionsProvider& options, LearnToBlendPage&) { options.SetTutorialIsFinished(true); },
+      [&](engine::Scene& scene, LearnToBlendPage&, double t) {
         if (promptLength == 0) promptLength = Length("act1/hint_tapOnGusto");
+        if (touch < 0 && t >= 50.0) {
+          touch = t;
+          engine::InputScript script;
+          const uint64_t f = scene.Time().frameCount + 1;
+          script.Press(engine::ScriptTime::Frame(f), engine::ScriptPoint::Pixels(engine::Screen::Width() * 0.5f, engine::Screen::Height() * 0.25f));
+          script.Release(engine::ScriptTime::Frame(f + 2));
+          scene.GetSystem<engine::Input>()->PlayScript(script);
+        }
       });
   ASSERT_EQ(exit, 0);
   EXPECT_TRUE(Nothing(watch.Heard("act1/Intro_first"))) << "no tutorial";
-  EXPECT_TRUE(Nothing(watch.Heard("act1/hint_tapOnGusto")));
-  ASSERT_GE(watch.hands.size(), 3u);
+  ASSERT_EQ(watch.hands.size(), 4u) << "three while waiting, one after the touch";
   EXPECT_NEAR(watch.hands[0], 1.0, 2 * Frame);
   EXPECT_NEAR(watch.hands[1] - watch.hands[0], promptLength + 8.0, 2 * Frame);
   EXPECT_NEAR(watch.hands[2] - watch.hands[1], promptLength + 8.0, 2 * Frame);
+  EXPECT_NEAR(watch.hands[3], touch + 2.0 / 60.0 + 8.0, 3 * Frame) << "from the finger's last frame down";
+  const std::vector<double> said = watch.played["hint_tapOnGusto"];
+  ASSERT_EQ(said.size(), watch.hands.size()) << "each hand with its voice";
+  for (size_t i = 0; i < said.size(); ++i) EXPECT_NEAR(said[i], watch.hands[i], 2 * Frame) << "hint " << i;
+}
+
+// After a slow crossing Gusto waits on the far side: the hand and "tap me" 2 s on, then twice more;
+// tapped there he goes back to the start, where a child who waits is asked again 8 s on.
+TEST_F(LearnToBlendGame, AfterACrossingAndBackAtTheStartTheHandAndTapMeComeAgain) {
+  double promptLength = 0, crossed = -1, back = -1;
+  bool pressed = false;
+  const int exit = Run(
+      110.0, [](OptionsProvider& options, LearnToBlendPage&) { options.SetTutorialIsFinished(true); },
+      [&](engine::Scene&, LearnToBlendPage& page, double t) {
+        if (promptLength == 0) promptLength = Length("act1/hint_tapOnGusto");
+        if (!pressed && t > 0.5) {
+          page.OnPressTurtle();
+          pressed = true;
+        }
+        if (pressed && crossed < 0 && !page.IsAnimate) crossed = t;
+        if (crossed >= 0 && back < 0 && t > crossed + 50.0) {
+          page.OnPressTurtle();
+          back = t;
+        }
+      });
+  ASSERT_EQ(exit, 0);
+  ASSERT_GT(back, 0.0);
+  std::vector<double> hands, said;
+  for (double h : watch.hands)
+    if (h > crossed) hands.push_back(h - crossed);
+  for (double v : watch.played["hint_tapOnGusto"])
+    if (v > crossed) said.push_back(v - crossed);
+  const double again = back - crossed + LearnToBlendPage::HintRegularSeconds;
+  const double step = promptLength + LearnToBlendPage::HintRegularSeconds;
+  const std::vector<double> expected{2.0, 2.0 + step, 2.0 + 2 * step, again, again + step, again + 2 * step};
+  ASSERT_EQ(hands.size(), expected.size());
+  ASSERT_EQ(said.size(), expected.size()) << "each hand with its voice";
+  for (size_t i = 0; i < expected.size(); ++i) {
+    EXPECT_NEAR(hands[i], expected[i], 3 * Frame) << "hand " << i;
+    EXPECT_NEAR(said[i], expected[i], 3 * Frame) << "voice " << i;
+  }
 }
 
 TEST_F(LearnToBlendGame, AStoredWordIndexComesIntoRangeAndTheLastWordStartsBothListsAgain) {

@@ -429,6 +429,48 @@ TEST_F(MakeWordsPageTest, TheCubeHintShowsNothingWhenNoLetterIsHidden) {
   EXPECT_TRUE(log.Errors().empty()) << log.Errors().front();
 }
 
+// A child who waits is never left in silence: with the word made, the hand on the button and its
+// line, three times; on the next sheet (after the first word), the swipe hand and the sheet's word,
+// three times, 8 s apart once each one is over.
+TEST_F(MakeWordsPageTest, AWaitingChildHearsTheHintsAgainAfterTheFirstWord) {
+  std::optional<double> madeAt, submittedAt;
+  std::string secondWord;
+  ASSERT_EQ(Run(130.0,
+                [&](engine::Scene&, MakeWordsPage& page, double t) {
+                  if (t < 0.0 || !page.Owner()->ActiveInHierarchy()) return;
+                  const double now = *alive + t;
+                  if (!madeAt && t > 1.0) {
+                    TurnToAnswers(page);
+                    madeAt = now;
+                  }
+                  if (madeAt && !submittedAt && now > *madeAt + 45.0) {
+                    page.OnTapSubmitAnswer();
+                    submittedAt = now;
+                  }
+                  if (submittedAt && secondWord.empty() && page.CurrentTask() && watch.flips.size() == 1)
+                    secondWord = page.CurrentTask()->Word;
+                }),
+            0);
+  ASSERT_TRUE(submittedAt);
+  ASSERT_FALSE(secondWord.empty());
+  const auto button = watch.Sounds(MakeWordsPage::PressButtonVoice);
+  ASSERT_EQ(button.size(), 3u) << "the button's line with each of its hands";
+  EXPECT_NEAR(button[0].t - *madeAt, MakeWordsPage::FirstOkHintSeconds, 0.6) << "once the cube has settled";
+  EXPECT_LT(button.back().t, *submittedAt);
+
+  const double flip = watch.flips.at(0);
+  std::vector<double> hands;
+  for (double h : watch.hints)
+    if (h > flip) hands.push_back(h);
+  ASSERT_EQ(hands.size(), 3u) << "a bounded number of cube hints on the second sheet";
+  EXPECT_NEAR(hands[0] - flip, MakeWordsPage::CubeHintLaterSeconds, 0.1);
+  const auto said = watch.Sounds(SoundName::SharedWordsPrefix + secondWord, flip);
+  ASSERT_EQ(said.size(), 1u + hands.size()) << "the sheet's word when it comes, then with each hand";
+  for (size_t i = 0; i < hands.size(); ++i) EXPECT_NEAR(said[i + 1].t, hands[i], 0.05) << "hint " << i;
+  for (size_t i = 1; i < hands.size(); ++i)
+    EXPECT_GT(hands[i] - hands[i - 1], MakeWordsPage::CubeHintRegularSeconds) << "after the word was said";
+}
+
 // ---- stars follow the rounds
 
 // Round 7 (the eighth) has four words where round 6 has three: the stars go from three to four on
@@ -572,12 +614,9 @@ TEST_P(MakeWordsLeave, NothingSurvivesAndTheNextVisitIsClean) {
   EXPECT_FALSE(flipOnReturn);
   EXPECT_FALSE(timerOnReturn);
   EXPECT_TRUE(cameraOnReturn);
-  if (c.when == LeaveWhen::MidFlip) {
-    EXPECT_FALSE(firstHintOnReturn) << "the child has turned a cube: no more cube hints";
-  } else {
-    ASSERT_TRUE(firstHintOnReturn) << "the hint starts over";
-    EXPECT_GE(*firstHintOnReturn, MakeWordsPage::CubeHintLaterSeconds) << "at its later interval, not left over";
-  }
+  // Also after the child has turned cubes: a later visit waits for them again.
+  ASSERT_TRUE(firstHintOnReturn) << "the hint starts over";
+  EXPECT_GE(*firstHintOnReturn, MakeWordsPage::CubeHintLaterSeconds) << "at its later interval, not left over";
 }
 
 INSTANTIATE_TEST_SUITE_P(Words, MakeWordsLeave,

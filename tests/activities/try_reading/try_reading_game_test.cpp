@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -27,6 +28,7 @@
 #include "engine/scene_object.h"
 #include "engine/screen.h"
 #include "game_root.h"
+#include "media/media_player.h"
 #include "platform/native_plugin.h"
 #include "rewards/common/rewards_data_manager.h"
 #include "storage/options_provider.h"
@@ -283,7 +285,7 @@ TEST_F(TryReadingGame, OneAnimalFromHeadsToRideOffThenTheNextOnesHeads) {
   EXPECT_TRUE(g.vibrations.empty());
 }
 
-TEST_F(TryReadingGame, ATouchCancelsTheHintAndAWrongHeadReArmsItForTenSeconds) {
+TEST_F(TryReadingGame, ATouchOrAWrongHeadReArmsTheHintForTenSeconds) {
   struct Case {
     const char* what;
     bool wrongHead;  // else a touch on the sky
@@ -302,7 +304,8 @@ TEST_F(TryReadingGame, ATouchCancelsTheHintAndAWrongHeadReArmsItForTenSeconds) {
     ASSERT_TRUE(Run(g, 40));
     const double hint = g.SoundAt("act2_hintTapLetters");
     if (!c.wrongHead) {
-      EXPECT_EQ(hint, -1.0) << "no hint after the child has touched the screen";
+      // The finger is down for two frames: the wait counts from the last of them.
+      EXPECT_NEAR(hint, g.MarkOf("tap") + 2.0 / 60.0 + 10.0, 0.1) << "the wait starts again from the touch";
       continue;
     }
     // The finger goes up two frames after it went down: the click re-arms, and its own frame
@@ -312,6 +315,65 @@ TEST_F(TryReadingGame, ATouchCancelsTheHintAndAWrongHeadReArmsItForTenSeconds) {
     int tryAgain = 0;
     for (const Sound& s : g.sounds) tryAgain += s.clip.rfind("try_again_", 0) == 0;
     EXPECT_EQ(tryAgain, 1);
+  }
+}
+
+// A child who waits gets the hint, hand and voice, three times, each 10 s after the last one was
+// heard; a touch on the sky then brings one more round.
+TEST_F(TryReadingGame, AWaitingChildGetsTheHandAndTheVoiceAgainInBothSteps) {
+  struct Case {
+    const char* what;
+    bool helmets;                // else the heads
+    std::vector<std::string> line;  // the hint's voices
+    double firstAfter;           // the first hint, after the step is shown
+  };
+  const std::vector<Case> cases{
+      {"heads", false, {"act2_hintTapLetters"}, 10.0},
+      {"helmets", true, {"phrase_skate_4", "word_head_ant"}, 10.0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Game g;
+    std::vector<bool> handAtHint;  // whether the hand moved when each hint's voice began
+    double lineSeconds = 0.0;
+    g.watch = [&](Game& game) {
+      if (game.MarkOf("shown") < 0 && game.MarkOf("arrived") >= 0) {
+        if (!c.helmets) game.Mark("shown");  // the wait starts on arrival
+        if (c.helmets && game.CornersShown(game.page->HelmetsLayout.Get())) game.Mark("shown");
+      }
+      if (game.MarkOf("tap") >= 0 && game.Now() > game.MarkOf("tap") + 15.0) return;
+      if (static_cast<int>(handAtHint.size()) < game.SoundCount(c.line.front()))
+        handAtHint.push_back(game.page->TapHandHint->IsAnimating());
+      if (lineSeconds == 0.0)
+        for (const std::string& clip : c.line)
+          lineSeconds += Application::MediaPlayer->GetSoundDuration("act2/" + clip).TotalSeconds();
+    };
+    g.steps = {EnterPage()};
+    if (c.helmets)
+      g.steps.push_back(At("arrived", 4.0, [](Game& game) { game.Tap(game.Corner(game.page->HeadsLayout.Get(), true)->Owner()); }));
+    g.steps.push_back(At("arrived", 110.0, [](Game& game) {
+      game.TapPixels({engine::Screen::Width() * 0.5f, engine::Screen::Height() * 0.9f});
+      game.Mark("tap");
+    }));
+    g.steps.push_back(At("tap", 15.0, [](Game&) {}));
+    ASSERT_TRUE(Run(g, 140));
+    const std::string& voice = c.line.front();
+    // The run goes on past the step after the touch: the round it started is looked at up to there.
+    const double end = g.MarkOf("tap") + 15.0;
+    g.sounds.erase(std::remove_if(g.sounds.begin(), g.sounds.end(), [end](const Sound& s) { return s.time > end; }),
+                   g.sounds.end());
+    std::string heard;
+    for (const Sound& s : g.sounds) heard += s.clip + "@" + std::to_string(s.time - g.MarkOf("shown")) + " ";
+    ASSERT_EQ(g.SoundCount(voice), 4) << "three hints while waiting, one after the touch; heard " << heard;
+    const double first = g.SoundAt(voice);
+    EXPECT_NEAR(first, g.MarkOf("shown") + c.firstAfter, 0.1);
+    for (int i = 1; i < 3; ++i)
+      EXPECT_NEAR(g.SoundAt(voice, i) - g.SoundAt(voice, i - 1), lineSeconds + 10.0, 0.1) << "hint " << i;
+    EXPECT_NEAR(g.SoundAt(voice, 3), g.MarkOf("tap") + 2.0 / 60.0 + 10.0, 0.1);
+    if (c.helmets) {
+      EXPECT_EQ(g.SoundCount("word_head_ant"), 1 + 4) << "as it rides in, then after each hint";
+    }
+    EXPECT_EQ(handAtHint, std::vector<bool>(4, true));
   }
 }
 

@@ -23,20 +23,14 @@
 #include "engine/render/render_system.h"
 #include "engine/scene.h"
 #include "engine/scene_object.h"
+#include "bench_measure.h"
 #include "game_root.h"
 
 namespace {
-using Clock = std::chrono::steady_clock;
+using bench::Clock;
+using bench::Ms;
+using bench::RssKb;
 namespace fs = std::filesystem;
-
-double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
-
-long RssKb() {
-  std::ifstream statm("/proc/self/statm");
-  long pages = 0, resident = 0;
-  statm >> pages >> resident;
-  return resident * (sysconf(_SC_PAGESIZE) / 1024);
-}
 
 // The page on screen: the last active object whose name ends in "Page" or "PopUp" in the
 // tree (a popup over its page wins).

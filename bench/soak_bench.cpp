@@ -24,26 +24,15 @@
 #include "engine/render/render_system.h"
 #include "engine/scene.h"
 #include "engine/scene_object.h"
+#include "bench_measure.h"
 #include "game_root.h"
 
 namespace {
-using Clock = std::chrono::steady_clock;
+using bench::Clock;
+using bench::Median;
+using bench::Ms;
+using bench::RssKb;
 namespace fs = std::filesystem;
-
-double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
-
-long RssKb() {
-  std::ifstream statm("/proc/self/statm");
-  long pages = 0, resident = 0;
-  statm >> pages >> resident;
-  return resident * (sysconf(_SC_PAGESIZE) / 1024);
-}
-
-double Median(std::vector<double> v) {
-  if (v.empty()) return 0.0;
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
-}
 
 // Round N starts with a "wait @Game_Menu_Page/Blend": the game menu's frames after it are round N's.
 std::string Script(double minutes, int* rounds) {

@@ -30,7 +30,7 @@ namespace {
 
 using media_test::kBytesPerSecond;
 using media_test::Rms;
-using media_test::ScopedEnv;
+using media_test::DiskMixer;
 using media_test::SizeOf;
 using media_test::WaitForBytes;
 
@@ -57,13 +57,9 @@ TEST(BackgroundMusicRecording, LoudAndQuietLevelsAreAudibleInTheMix) {
   uintmax_t quietStart = 0;
   float quietVolume = 0.0f;
   {
-    ScopedEnv driver("SDL_AUDIODRIVER", "disk");
-    ScopedEnv output("SDL_DISKAUDIOFILE", mix.string());
-    ScopedEnv delay("SDL_DISKAUDIODELAY", "1");
-    auto backend = std::make_shared<engine::SdlMixerBackend>();
-    const char* current = SDL_GetCurrentAudioDriver();
-    if (!backend->IsOpen() || !current || std::string(current) != "disk")
-      GTEST_SKIP() << "the disk audio driver did not open (audio already open with another driver?)";
+    DiskMixer disk(mix);
+    if (!disk.Opened()) GTEST_SKIP() << "the disk audio driver did not open (audio already open with another driver?)";
+    const auto& backend = disk.backend;
 
     engine::Scene scene;
     auto* audio = scene.AddSystem<engine::AudioSystem>(scene, backend);

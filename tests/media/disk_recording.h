@@ -1,6 +1,7 @@
 #pragma once
 // Recording what the real mixer plays through SDL's disk audio driver: the driver writes the mix
 // to a file on its own thread, faster than real time, so a test waits for bytes, not for time.
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -9,10 +10,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <optional>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "engine/audio/sdl_mixer_backend.h"
 
 namespace media_test {
 
@@ -35,6 +39,20 @@ class ScopedEnv {
  private:
   const char* _name;
   std::optional<std::string> _old;
+};
+
+// The real mixer writing what it plays to `file` through SDL's disk driver, for the scope.
+struct DiskMixer {
+  explicit DiskMixer(const std::filesystem::path& file)
+      : driver("SDL_AUDIODRIVER", "disk"), output("SDL_DISKAUDIOFILE", file.string()), delay("SDL_DISKAUDIODELAY", "1"),
+        backend(std::make_shared<engine::SdlMixerBackend>()) {}
+  // False when the disk driver did not open (audio already open with another driver).
+  bool Opened() const {
+    const char* current = SDL_GetCurrentAudioDriver();
+    return backend->IsOpen() && current && std::string(current) == "disk";
+  }
+  ScopedEnv driver, output, delay;
+  std::shared_ptr<engine::SdlMixerBackend> backend;
 };
 
 inline uintmax_t SizeOf(const std::filesystem::path& file) {

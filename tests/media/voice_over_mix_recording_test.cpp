@@ -60,13 +60,9 @@ TEST_P(VoiceOverMix, TheVoiceStandsFifteenDbOverWhatPlaysBesideIt) {
   uintmax_t bedStart = 0, voiceStart = 0, duckedStart = 0;
   double voiceSeconds = 0.0;
   {
-    ScopedEnv driver("SDL_AUDIODRIVER", "disk");
-    ScopedEnv output("SDL_DISKAUDIOFILE", mix.string());
-    ScopedEnv delay("SDL_DISKAUDIODELAY", "1");
-    auto backend = std::make_shared<engine::SdlMixerBackend>();
-    const char* current = SDL_GetCurrentAudioDriver();
-    if (!backend->IsOpen() || !current || std::string(current) != "disk")
-      GTEST_SKIP() << "the disk audio driver did not open (audio already open with another driver?)";
+    DiskMixer disk(mix);
+    if (!disk.Opened()) GTEST_SKIP() << "the disk audio driver did not open (audio already open with another driver?)";
+    const auto& backend = disk.backend;
 
     engine::Scene scene;
     auto* audio = scene.AddSystem<engine::AudioSystem>(scene, backend);

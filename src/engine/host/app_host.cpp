@@ -12,6 +12,7 @@
 #include <optional>
 
 #include "engine/audio/audio_system.h"
+#include "engine/audio/recording_backend.h"
 #include "engine/audio/sdl_mixer_backend.h"
 #include "engine/input/input.h"
 #include "engine/input/input_script.h"
@@ -32,6 +33,15 @@ namespace engine {
 AppHost::AppHost(HostOptions options) : _options(std::move(options)) {}
 
 AppHost::~AppHost() { ShutdownSdl(); }
+
+std::shared_ptr<AudioBackend> AppHost::ChooseAudioBackend() const {
+  // The dummy driver plays to nowhere at the wall clock's pace, so a voice would end at a game
+  // time that depends on how fast the machine steps frames. Headless, sounds keep their lengths
+  // on game time instead; a driver chosen on purpose (disk, to listen to a run) stays real.
+  const char* driver = std::getenv("SDL_AUDIODRIVER");
+  if (_options.headless && (!driver || std::string(driver) == "dummy")) return std::make_shared<RecordingBackend>();
+  return CreateAudioBackend();
+}
 
 bool AppHost::InitSdl() {
   if (_options.headless) {
@@ -112,7 +122,7 @@ int AppHost::Run(const std::function<bool(Scene&, const HostOptions&)>& build) {
     input->SetKiosk(_options.kiosk);
     scene.AddSystem<TouchDispatcher>(scene);
     scene.AddSystem<DebugGui>(scene);
-    auto* audio = scene.AddSystem<AudioSystem>(scene, CreateAudioBackend());
+    auto* audio = scene.AddSystem<AudioSystem>(scene, ChooseAudioBackend());
     audio->SetRootDirectory(_options.resourcesDir);
     if (_options.trace) {
       audio->SetTraceHook([](const std::string& clip, double) { Trace::Line("sound " + clip); });

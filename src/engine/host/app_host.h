@@ -11,6 +11,7 @@ namespace engine {
 
 class Scene;
 class RenderDevice;
+class AudioBackend;
 
 class AppHost {
  public:
@@ -27,6 +28,7 @@ class AppHost {
  private:
   bool InitSdl();
   void ShutdownSdl();
+  std::shared_ptr<AudioBackend> ChooseAudioBackend() const;
 
   HostOptions _options;
   bool _sdlUp = false;

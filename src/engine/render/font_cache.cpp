@@ -9,7 +9,9 @@
 namespace engine {
 
 FontCache::FontCache(RenderDevice& device) : _device(device) {
-  if (TTF_WasInit() == 0 && TTF_Init() != 0) {
+  // Always our own reference (SDL_ttf counts them): quitting one we did not take would close the
+  // library under the host or another cache.
+  if (TTF_Init() != 0) {
     LogError(std::string("FontCache: TTF_Init failed: ") + TTF_GetError());
     return;
   }

@@ -107,7 +107,7 @@ std::string EndingProblem(const Clip& clip, Ending ending) {
 }
 
 // Words the synthesizer says with a weak or no final release unless the build mends it: a t after
-// s or f, and every voiced stop after a vowel or l.
+// s or f, and every voiced stop after a vowel (after an n, as in hand, the nasal is the closure).
 const std::map<std::string, Ending>& NamedEndings() {
   static const std::map<std::string, Ending> words{
       {"cup", Ending::Stop},        {"top", Ending::Stop},        {"cat", Ending::Stop},        {"mop", Ending::Stop},
@@ -138,6 +138,32 @@ TEST_F(VoiceClips, NamedWordsKeepTheirLastSound) {
     if (const std::string problem = EndingProblem(clip, ending); !problem.empty()) problems.push_back(name + ": " + problem);
   }
   EXPECT_TRUE(problems.empty()) << Join(problems);
+}
+
+// How a word or a word family ends, by its spelling, when it ends in a stop.
+std::optional<Ending> FinalStop(const RequiredVoice& v) {
+  if ((v.Kind != VoiceKind::Word && v.Kind != VoiceKind::Rime) || v.Subject.empty()) return std::nullopt;
+  if (std::string("ptk").find(v.Subject.back()) != std::string::npos) return Ending::Stop;
+  if (std::string("bdg").find(v.Subject.back()) != std::string::npos) return Ending::VoicedStop;
+  return std::nullopt;
+}
+
+TEST_F(VoiceClips, EveryWordEndingInAStopEndsOnItsRelease) {
+  REQUIRE_RESOURCES(dir);
+  std::vector<std::string> problems;
+  size_t checked = 0;
+  for (const RequiredVoice& v : RequiredContent::Voices()) {
+    const auto ending = FinalStop(v);
+    if (!ending) continue;
+    const fs::path file = dir / "Sounds" / (v.Name + ".ogg");
+    if (!fs::exists(file)) continue;  // the existence test reports it
+    const Clip clip = Load(file);
+    if (clip.Samples.empty()) continue;  // reported by Load
+    ++checked;
+    if (const std::string problem = EndingProblem(clip, *ending); !problem.empty()) problems.push_back(v.Name + ": " + problem);
+  }
+  EXPECT_GT(checked, 50u);
+  EXPECT_TRUE(problems.empty()) << problems.size() << " clips lose their final stop:" << Join(problems);
 }
 
 // The clip with everything after its closure gone (dying in 5 ms), as a cut before the release
@@ -183,17 +209,15 @@ TEST_F(VoiceClips, EverySpokenClipFadesOutOnlyAfterItsSoundHasDied) {
   std::vector<std::string> problems;
   size_t checked = 0;
   for (const RequiredVoice& v : RequiredContent::Voices()) {
-    // Letter sounds cut from a syllable end on their release on purpose (their own test), and so
-    // do words and word families that end in a stop (NamedWordsKeepTheirLastSound); the
+    // Letter sounds cut from a syllable end on their release on purpose (their own test); the
     // skateboard lines are made of checked clips.
     if (v.Kind == VoiceKind::Blend || v.Kind == VoiceKind::LetterSound) continue;
-    if ((v.Kind == VoiceKind::Word || v.Kind == VoiceKind::Rime) && !v.Subject.empty() &&
-        std::string("bdgkpt").find(v.Subject.back()) != std::string::npos)
-      continue;
     const fs::path file = dir / "Sounds" / (v.Name + ".ogg");
     if (!fs::exists(file)) continue;  // the existence test reports it
     const Clip clip = Load(file);
     if (clip.Samples.empty()) continue;  // reported by Load
+    // So do words and word families that end in a stop (EveryWordEndingInAStopEndsOnItsRelease).
+    if (FinalStop(v)) continue;
     const auto levels = Levels(clip, kWindow);
     const Span span = SoundSpan(levels);
     size_t silence = levels.size();

@@ -348,7 +348,7 @@ def finish(raw, out_ogg, kind, style, tmp, margin=TRIM_MARGIN):
             break
         gain += TARGET_RMS.get(style, DEFAULT_RMS) - reached
     run(["sox", "-R", levelled, final, "fade", "t", "0.004", "0", "0.012", "pad", "0.04", "0.08"])
-    encode_ogg(final, out_ogg, quality=3)
+    encode_ogg(final, out_ogg, quality=3, serial=int(digest(os.path.basename(out_ogg))[:7], 16))
 
 
 def build_batch(batch):

@@ -111,4 +111,78 @@ inline double CrossingsPerSecond(const Clip& clip, size_t first, size_t count) {
   return double(crossings) * clip.Rate / double(count);
 }
 
+// The first two formants of a vowel, in Hz, as the peaks of its LPC envelope: the samples are
+// brought down to about 11 kHz (a vowel's first formants lie under 4 kHz), the envelope of each
+// 25 ms frame is averaged in dB, and F1 and F2 are its first two peaks above 150 Hz.
+struct Formants {
+  double F1 = 0.0, F2 = 0.0;
+};
+
+inline Formants VowelFormants(const Clip& clip, size_t first, size_t count) {
+  constexpr double kPi = 3.14159265358979323846;
+  const int factor = std::max(1, clip.Rate / 11025);
+  const double rate = double(clip.Rate) / factor;
+  // Windowed-sinc low-pass at 4.5 kHz before keeping every factor-th sample.
+  constexpr int kTaps = 63;
+  std::vector<double> taps(kTaps);
+  const double cutoff = 4500.0 / clip.Rate;
+  for (int k = 0; k < kTaps; ++k) {
+    const double m = k - (kTaps - 1) / 2.0;
+    const double sinc = m == 0.0 ? 2.0 * cutoff : std::sin(2.0 * kPi * cutoff * m) / (kPi * m);
+    taps[size_t(k)] = sinc * (0.54 - 0.46 * std::cos(2.0 * kPi * k / (kTaps - 1)));
+  }
+  std::vector<double> x;
+  for (size_t i = first; i + kTaps <= first + count && i + kTaps <= clip.Samples.size(); i += size_t(factor)) {
+    double v = 0.0;
+    for (int k = 0; k < kTaps; ++k) v += taps[size_t(k)] * clip.Samples[i + size_t(k)];
+    x.push_back(v);
+  }
+  for (size_t i = x.size(); i-- > 1;) x[i] -= 0.97 * x[i - 1];  // pre-emphasis: the formants, not the tilt
+  constexpr int kOrder = 12;  // two poles a kHz of the band, and a few for the source
+  const size_t frame = size_t(0.025 * rate), hop = size_t(0.01 * rate);
+  constexpr double kStep = 10.0;
+  std::vector<double> envelope(size_t(4000.0 / kStep), 0.0);
+  int frames = 0;
+  for (size_t at = 0; at + frame <= x.size(); at += hop, ++frames) {
+    std::vector<double> w(frame);
+    for (size_t i = 0; i < frame; ++i) w[i] = x[at + i] * (0.54 - 0.46 * std::cos(2.0 * kPi * double(i) / double(frame - 1)));
+    std::vector<double> r(kOrder + 1, 0.0);
+    for (int lag = 0; lag <= kOrder; ++lag)
+      for (size_t i = size_t(lag); i < frame; ++i) r[size_t(lag)] += w[i] * w[i - size_t(lag)];
+    if (r[0] <= 0.0) continue;
+    r[0] *= 1.0 + 1e-9;
+    // Levinson-Durbin: a[0..order] of the all-pole model.
+    std::vector<double> a(kOrder + 1, 0.0), prev;
+    a[0] = 1.0;
+    double error = r[0];
+    for (int i = 1; i <= kOrder; ++i) {
+      double acc = r[size_t(i)];
+      for (int j = 1; j < i; ++j) acc += a[size_t(j)] * r[size_t(i - j)];
+      const double k = -acc / error;
+      prev = a;
+      for (int j = 1; j < i; ++j) a[size_t(j)] = prev[size_t(j)] + k * prev[size_t(i - j)];
+      a[size_t(i)] = k;
+      error *= 1.0 - k * k;
+    }
+    for (size_t b = 0; b < envelope.size(); ++b) {
+      const double omega = 2.0 * kPi * double(b) * kStep / rate;
+      double re = 0.0, im = 0.0;
+      for (int j = 0; j <= kOrder; ++j) {
+        re += a[size_t(j)] * std::cos(omega * j);
+        im -= a[size_t(j)] * std::sin(omega * j);
+      }
+      envelope[b] -= 10.0 * std::log10(re * re + im * im + 1e-20);
+    }
+  }
+  Formants f;
+  if (frames == 0) return f;
+  std::vector<double> peaks;
+  for (size_t b = 1; b + 1 < envelope.size(); ++b)
+    if (double(b) * kStep > 150.0 && envelope[b] > envelope[b - 1] && envelope[b] >= envelope[b + 1])
+      peaks.push_back(double(b) * kStep);
+  if (peaks.size() > 0) f.F1 = peaks[0];
+  if (peaks.size() > 1) f.F2 = peaks[1];
+  return f;
+}
+
 }  // namespace content_test

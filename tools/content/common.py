@@ -110,10 +110,11 @@ def render_svg(svg_text, out_png, font=None, size=None, files=None):
         replace_file(png, out_png)
 
 
-def encode_ogg(wav, ogg, quality=4):
+def encode_ogg(wav, ogg, quality=4, serial=None):
+    """A serial number (the encoder picks a random one) makes the same samples the same file."""
     with temp_dir() as tmp:
         out = os.path.join(tmp, "out.ogg")
-        run(["oggenc", "-Q", "-q", str(quality), "-o", out, wav])
+        run(["oggenc", "-Q", "-q", str(quality)] + (["-s", str(serial)] if serial is not None else []) + ["-o", out, wav])
         replace_file(out, ogg)
 
 

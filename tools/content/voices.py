@@ -18,7 +18,7 @@ RECORDED_DIR = os.path.join(ASSETS_DIR, "voices", "recorded")
 RECORDED_EXTENSIONS = (".wav", ".flac", ".ogg")
 FESTIVAL_VOICE = "voice_cmu_us_slt_arctic_hts"
 RATE = 22050
-RECIPE = "voice-5"
+RECIPE = "voice-6"
 
 # Loudness the child hears, as RMS level in dB of the trimmed clip.
 TARGET_RMS = {"whisper": -30.0}
@@ -32,9 +32,20 @@ TRIM_BELOW_PEAK_DB = 50.0
 TRIM_ABOVE_FLOOR_DB = 14.0
 TRIM_MARGIN = 0.025
 TRIM_WINDOW = 0.005
-# A letter sound cut from a syllable ("b | ax") keeps this much after the consonant's end: its
-# release, not the vowel's onset.
+# Digital silence (the pad after a cut) is no noise floor.
+DIGITAL_SILENCE_DB = -100.0
+STOPS = ("p", "t", "k", "b", "d", "g")
+VOICED_STOPS = ("b", "d", "g")
+# A sound cut from a syllable ("b | ax") keeps this much after the consonant's end. The
+# synthesizer ends an unvoiced stop where the vowel's voicing starts, its burst and aspiration
+# before that; a glide is kept without the vowel. A voiced stop is voiced up to its burst, which
+# comes at its end: its cut keeps the burst and the vowel's first pulses with it.
 CUT_AFTER = 0.005
+VOICED_STOP_CUT_AFTER = 0.012
+# The cut fades out over CUT_FADE; silence follows, so that the clip's closing fade falls on it
+# and not on the release.
+CUT_FADE = 0.006
+CUT_SILENCE = 0.04
 # A held sound lasts this long: its steady middle is looped, the onset and the end kept.
 HELD_SECONDS = 0.62
 
@@ -122,15 +133,35 @@ def split_phonemes(phonemes):
     return phones, (kept if cut.strip() else len(phones))
 
 
+def with_release(phonemes):
+    """Said last, a stop comes out unreleased or nearly so (a t after s or f, every b, d and g):
+    phones that end in one are said with a schwa after it, in the same syllable (as a syllable of
+    its own the schwa leaves the stop a coda, unreleased again), and cut after the release."""
+    phones = phonemes.split()
+    if phones and "|" not in phones and phones[-1] in STOPS:
+        return phonemes + " | ax"
+    return phonemes
+
+
 def synthesize(batch, tmp):
-    """Says every voice of the batch in one festival session; returns the raw wav per voice and
-    the end time of each phone said (for voices given as phones)."""
+    """Says every voice of the batch in one festival session; returns the raw wav per voice, the
+    end time of each phone said, and the phones to shape it by (empty for a voice said as text)."""
     lines = ["(%s)" % FESTIVAL_VOICE,
              "(define (say text file) (let ((utt (eval (list 'Utterance 'Text text))))"
              " (utt.synth utt) (utt.save.wave utt file 'riff)"
              " (let ((fd (fopen (string-append file \".seg\") \"w\")))"
              " (mapcar (lambda (s) (format fd \"%s %f\\n\" (item.name s) (item.feat s \"end\")))"
-             " (utt.relation.items utt 'Segment)) (fclose fd))))"]
+             " (utt.relation.items utt 'Segment)) (fclose fd))))",
+             # A word ending in a stop is said with a schwa joined to its last syllable (see
+             # with_release); a mark beside the wave tells which words were.
+             "(define (say-word word token file)"
+             " (let ((sylls (car (cdr (cdr (lex.lookup word nil))))))"
+             " (let ((last-syl (car (last sylls))))"
+             " (if (member (car (last (car last-syl))) '(%s))"
+             " (begin (lex.add.entry (list token 'n (append (reverse (cdr (reverse sylls)))"
+             " (list (list (append (car last-syl) '(ax)) (car (cdr last-syl)))))))"
+             " (say token file) (fclose (fopen (string-append file \".released\") \"w\")))"
+             " (say word file)))))" % " ".join(STOPS)]
     raws = []
     for i, v in enumerate(batch):
         raw = os.path.join(tmp, "raw%d.wav" % i)
@@ -138,9 +169,13 @@ def synthesize(batch, tmp):
         text = v["text"]
         if v["phonemes"]:
             text = _token(i)
-            phones = " ".join(split_phonemes(v["phonemes"])[0])
+            phones = " ".join(split_phonemes(with_release(v["phonemes"]))[0])
             stress = "1" if any(p[0] in "aeiou" for p in phones.split()) else "0"
             lines.append("(lex.add.entry '(\"%s\" n (((%s) %s))))" % (text, phones, stress))
+        elif v["kind"] == "word" and text.isalpha():
+            lines.append("(say-word %s %s %s)" % (_scheme_string(text.lower()), _scheme_string(_token(i)),
+                                                  _scheme_string(raw)))
+            continue
         lines.append("(say %s %s)" % (_scheme_string(text), _scheme_string(raw)))
     script = os.path.join(tmp, "say.scm")
     with open(script, "w", encoding="utf-8") as f:
@@ -152,7 +187,11 @@ def synthesize(batch, tmp):
             raise BuildError("festival said nothing for %s" % v["name"])
         with open(raw + ".seg") as f:
             segments = [(name, float(end)) for name, end in (line.split() for line in f if line.strip())]
-        said.append((raw, segments))
+        phonemes = with_release(v["phonemes"])
+        if os.path.exists(raw + ".released"):
+            # The word's phones, then the schwa and the closing pause: keep the word.
+            phonemes = " ".join(name for name, _ in segments[1:-2]) + " | ax"
+        said.append((raw, segments, phonemes))
     return said
 
 
@@ -176,8 +215,10 @@ def sound_span(path):
     levels = _levels(data, rate)
     if not levels:
         raise BuildError("%s is empty" % path)
-    # A sentence has few pauses: only its quietest windows are the floor.
-    floor = sorted(levels)[len(levels) // 20]
+    # A sentence has few pauses: only its quietest windows are the floor, and the synthesizer's
+    # own pauses hiss well above the digital silence padded after a cut.
+    heard = sorted(db for db in levels if db > DIGITAL_SILENCE_DB) or sorted(levels)
+    floor = heard[len(heard) // 20]
     threshold = max(max(levels) - TRIM_BELOW_PEAK_DB, floor + TRIM_ABOVE_FLOOR_DB)
     loud = [i for i, db in enumerate(levels) if db > threshold]
     if not loud:
@@ -271,8 +312,13 @@ def shape_phones(raw, segments, phonemes, style):
     if style == "held":
         hold(raw, out, (spoken[kept - 1][1], end), HELD_SECONDS - (end - start), phonemes)
         return out
-    run(["sox", raw, out, "trim", "0", "=%.4f" % (end + (CUT_AFTER if kept < len(phones) else 0.05)),
-         "fade", "t", "0", "0", "0.006"])
+    if kept == len(phones):
+        run(["sox", "-R", raw, out, "trim", "0", "=%.4f" % (end + 0.05), "fade", "t", "0", "0", "0.006"])
+        return out
+    after = VOICED_STOP_CUT_AFTER if phones[kept - 1] in VOICED_STOPS else CUT_AFTER
+    # Undithered (here and in finish): the pad stays digital silence, not taken for the floor.
+    run(["sox", "-R", "-D", raw, out, "trim", "0", "=%.4f" % (end + after), "fade", "t", "0", "0", "%.4f" % CUT_FADE,
+         "pad", "0", "%.3f" % CUT_SILENCE])
     return out
 
 
@@ -284,7 +330,7 @@ def finish(raw, out_ogg, kind, style, tmp, margin=TRIM_MARGIN):
     tempo = None if style == "held" else TEMPO.get(kind)
     if tempo:
         effects += ["tempo", "-s", str(tempo)]
-    run(["sox", raw, "-r", str(RATE), "-c", "1", "-b", "16", shaped] + effects)
+    run(["sox", "-R", "-D", raw, "-r", str(RATE), "-c", "1", "-b", "16", shaped] + effects)
     if margin is not None:
         trim(shaped, margin)
     _, rms = audio_stats(shaped)
@@ -296,13 +342,13 @@ def finish(raw, out_ogg, kind, style, tmp, margin=TRIM_MARGIN):
     # too loud); what it takes off a peaky clip, a stop's burst, is given back in a second pass.
     levelled = stem + ".levelled.wav"
     for _ in range(2):
-        run(["sox", shaped, levelled, "gain"] + (["-l"] if gain > 0 else []) + ["%.2f" % gain])
+        run(["sox", "-R", shaped, levelled, "gain"] + (["-l"] if gain > 0 else []) + ["%.2f" % gain])
         _, reached = audio_stats(levelled)
         if reached is None or abs(reached - TARGET_RMS.get(style, DEFAULT_RMS)) < 1.0:
             break
         gain += TARGET_RMS.get(style, DEFAULT_RMS) - reached
-    run(["sox", levelled, final, "fade", "t", "0.004", "0", "0.012", "pad", "0.04", "0.08"])
-    encode_ogg(final, out_ogg, quality=3)
+    run(["sox", "-R", levelled, final, "fade", "t", "0.004", "0", "0.012", "pad", "0.04", "0.08"])
+    encode_ogg(final, out_ogg, quality=3, serial=int(digest(os.path.basename(out_ogg))[:7], 16))
 
 
 def build_batch(batch):
@@ -310,16 +356,16 @@ def build_batch(batch):
     with temp_dir() as tmp:
         said = [(v, out) for v, out in batch if not recording(v["name"])]
         raws = synthesize([v for v, _ in said], tmp) if said else []
-        for (raw, segments), (v, out) in zip(raws, said):
-            if v["phonemes"]:
-                raw = shape_phones(raw, segments, v["phonemes"], v["style"])
+        for (raw, segments, phonemes), (v, out) in zip(raws, said):
+            if phonemes:
+                raw = shape_phones(raw, segments, phonemes, v["style"])
             finish(raw, out, v["kind"], v["style"], tmp)
         for v, out in batch:
             recorded = recording(v["name"])
             if recorded:
                 # A person speaks at a child's pace already: only trim and level it.
                 wav = os.path.join(tmp, "recorded.wav")
-                run(["sox", recorded, "-b", "16", wav])
+                run(["sox", "-R", recorded, "-b", "16", wav])
                 finish(wav, out, "recorded", "", tmp)
 
 
@@ -329,16 +375,16 @@ def build_blend(word, letter_oggs, word_ogg, out):
         parts = []
         gap = os.path.join(tmp, "gap.wav")
         breath = os.path.join(tmp, "breath.wav")
-        run(["sox", "-n", "-r", str(RATE), "-c", "1", "-b", "16", gap, "trim", "0", "0.01"])
-        run(["sox", "-n", "-r", str(RATE), "-c", "1", "-b", "16", breath, "trim", "0", "0.22"])
+        run(["sox", "-R", "-n", "-r", str(RATE), "-c", "1", "-b", "16", gap, "trim", "0", "0.01"])
+        run(["sox", "-R", "-n", "-r", str(RATE), "-c", "1", "-b", "16", breath, "trim", "0", "0.22"])
         for i, ogg in enumerate(letter_oggs):
             fast = os.path.join(tmp, "l%d.wav" % i)
-            run(["sox", ogg, "-r", str(RATE), "-c", "1", "-b", "16", fast, "tempo", "-s", "1.6"])
+            run(["sox", "-R", ogg, "-r", str(RATE), "-c", "1", "-b", "16", fast, "tempo", "-s", "1.6"])
             trim(fast, 0.02)
             parts += [fast, gap]
         spoken = os.path.join(tmp, "word.wav")
-        run(["sox", word_ogg, "-r", str(RATE), "-c", "1", "-b", "16", spoken])
+        run(["sox", "-R", word_ogg, "-r", str(RATE), "-c", "1", "-b", "16", spoken])
         trim(spoken)
         joined = os.path.join(tmp, "joined.wav")
-        run(["sox"] + parts[:-1] + [breath, spoken, joined])
+        run(["sox", "-R"] + parts[:-1] + [breath, spoken, joined])
         finish(joined, out, "blend", "", tmp, margin=None)

@@ -26,8 +26,8 @@ def E(t, name, arg=None):
     return e
 
 # A child who waits sees Gusto look about and breathe for a few loops; then he stands still (each
-# loop's first frame) until a touch or a hint wakes him. These slow loops move less than a pixel
-# a frame: they are drawn at 20 pictures a second.
+# loop's first frame) until a touch or a hint wakes him. These slow loops, and the bat held out,
+# move less than a pixel a frame: they are drawn at 20 pictures a second.
 REST = 10.0
 SLOW_FPS = 20
 waiting = {"frameRate": SLOW_FPS, "restAfter": REST}
@@ -116,7 +116,7 @@ hand = {
     "clips": {"shoulder": shoulder, "extend": extend, "extended": extended, "back": back, "hit": hit},
     "layers": [{"name": "Hand", "default": "Shoulder",
                 "states": [{"name": "Shoulder", "clip": "shoulder", **waiting}, {"name": "Extend", "clip": "extend"},
-                           {"name": "Extended", "clip": "extended"}, {"name": "Back", "clip": "back"},
+                           {"name": "Extended", "clip": "extended", "frameRate": SLOW_FPS}, {"name": "Back", "clip": "back"},
                            {"name": "Hit", "clip": "hit"}],
                 "transitions": [
                     # A hit always plays out, whatever the bat was doing: its end gives touches back.

@@ -25,6 +25,14 @@ def E(t, name, arg=None):
     if arg is not None: e["arg"] = arg
     return e
 
+# A child who waits sees Gusto look about and breathe for a few loops; then he stands still (each
+# loop's first frame) until a touch or a hint wakes him. These slow loops, and the bat held out,
+# move less than a pixel a frame: they are drawn at 20 pictures a second.
+REST = 10.0
+SLOW_FPS = 20
+waiting = {"frameRate": SLOW_FPS, "restAfter": REST}
+
+
 def clip(length, tracks, rest, loop=False, events=None):
     return with_rest(length, tracks, list(rest.values()), loop, events)
 
@@ -68,8 +76,8 @@ head = {
     "parameters": [{"name": n, "type": "bool"} for n in ("StartBlink", "StartSmile", "RotateToField", "RotateToUs")],
     "clips": {"front": front, "field": field, "to_field": to_field, "to_us": to_us, "smile": smile},
     "layers": [{"name": "Head", "default": "Idle",
-                "states": [{"name": "Idle", "clip": "front"}, {"name": "Blink", "clip": "front"},
-                           {"name": "ToField", "clip": "to_field"}, {"name": "Field", "clip": "field"},
+                "states": [{"name": "Idle", "clip": "front", **waiting}, {"name": "Blink", "clip": "front", **waiting},
+                           {"name": "ToField", "clip": "to_field"}, {"name": "Field", "clip": "field", **waiting},
                            {"name": "ToUs", "clip": "to_us"}, {"name": "Smile", "clip": "smile"}],
                 "transitions": [
                     {"from": "Idle", "to": "Blink", "conditions": [{"bool": "StartBlink"}]},
@@ -107,8 +115,8 @@ hand = {
     "parameters": [{"name": n, "type": "bool"} for n in ("BatToShoulder", "ExtendBat", "HitBall")],
     "clips": {"shoulder": shoulder, "extend": extend, "extended": extended, "back": back, "hit": hit},
     "layers": [{"name": "Hand", "default": "Shoulder",
-                "states": [{"name": "Shoulder", "clip": "shoulder"}, {"name": "Extend", "clip": "extend"},
-                           {"name": "Extended", "clip": "extended"}, {"name": "Back", "clip": "back"},
+                "states": [{"name": "Shoulder", "clip": "shoulder", **waiting}, {"name": "Extend", "clip": "extend"},
+                           {"name": "Extended", "clip": "extended", "frameRate": SLOW_FPS}, {"name": "Back", "clip": "back"},
                            {"name": "Hit", "clip": "hit"}],
                 "transitions": [
                     # A hit always plays out, whatever the bat was doing: its end gives touches back.

@@ -12,6 +12,10 @@
   bobbing, and vanishing (event "HasDisappeared"), on the bools "StartAppear" and
   "StartDisappear".
 
+A child who waits sees the soup and the pots bubble for a few loops; then they hold still (each
+loop's first frame) until a touch or a hint wakes them. The wizard's slow bob moves less than a
+pixel a frame: it is drawn at 20 pictures a second.
+
     python3 tools/content/forest_clips.py
 """
 import json
@@ -19,6 +23,11 @@ import math
 import os
 
 OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets", "anim")
+
+
+# Seconds of waiting before the bubbling rests.
+REST = 10.0
+BOB_FPS = 20
 
 
 def T(path, prop, keys, interp=None):
@@ -77,7 +86,7 @@ def pot(side):
         },
         "layers": [{
             "name": "Base", "default": "Idle",
-            "states": [{"name": "Idle", "clip": "idle"}, {"name": "Bubble", "clip": "bubble"},
+            "states": [{"name": "Idle", "clip": "idle"}, {"name": "Bubble", "clip": "bubble", "restAfter": REST},
                        {"name": "Pouring", "clip": "pour"}],
             "transitions": [
                 {"from": "*", "to": "Idle", "conditions": [{"bool": "BackToIdle"}]},
@@ -119,7 +128,7 @@ def soup(colour):
         },
         "layers": [{
             "name": "Base", "default": "Idle",
-            "states": [{"name": "Idle", "clip": "idle"}, {"name": "Spin", "clip": "spin"}],
+            "states": [{"name": "Idle", "clip": "idle", "restAfter": REST}, {"name": "Spin", "clip": "spin"}],
             "transitions": [
                 {"from": "*", "to": "Idle", "conditions": [{"bool": "BackToIdle"}]},
                 {"from": "Idle", "to": "Spin", "conditions": [{"bool": "StartSpin"}]},
@@ -156,7 +165,7 @@ def wizard():
         "layers": [{
             "name": "Base", "default": "Hidden",
             "states": [{"name": "Hidden", "clip": "hidden"}, {"name": "Appear", "clip": "appear"},
-                       {"name": "Shown", "clip": "shown"}, {"name": "Disappear", "clip": "vanish"}],
+                       {"name": "Shown", "clip": "shown", "frameRate": BOB_FPS}, {"name": "Disappear", "clip": "vanish"}],
             "transitions": [
                 {"from": "Hidden", "to": "Appear", "conditions": [{"bool": "StartAppear"}]},
                 {"from": "Appear", "to": "Disappear", "conditions": [{"bool": "StartDisappear"}]},

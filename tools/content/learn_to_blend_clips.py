@@ -9,6 +9,10 @@ so a crossing of any length stays in step. TutorialModeFinished is set by the ga
 Gusto stands on the bridge; before that he waves. The eyes blink on a layer of their own, calmly
 (BlinkCaneSneakers) or screwed up against the wind (BlinkSkate).
 
+A child who waits sees him wave or breathe for a few loops; then he stands still (his first
+frame) until a touch or a hint wakes him. His breathing moves less than a pixel a frame: it is
+drawn at 20 pictures a second.
+
     python3 tools/content/learn_to_blend_clips.py [output.json]
 """
 import json
@@ -101,6 +105,11 @@ blink_wind = {"length": 1.2, "loop": True, "tracks": [
     S("Body/Head/Eyes", [(0, "eyes_closed"), (0.5, "eyes_open"), (0.62, "eyes_closed"), (0.74, "eyes_open"),
                          (0.86, "eyes_closed")])]}
 
+# Seconds of waiting before the waving, the breathing and the blinking rest.
+REST = 10.0
+BREATHING_FPS = 20
+
+
 def when(name, value=True):
     return {"bool": name, "equals": value}
 
@@ -133,13 +142,15 @@ ctrl = {
               "blink_calm": blink_calm, "blink_wind": blink_wind},
     "layers": [
         {"name": "Body", "default": "Hello",
-         "states": [{"name": "Hello", "clip": "hello"}, {"name": "IdleCane", "clip": "idle_cane"},
-                    {"name": "IdleSneakers", "clip": "idle_sneakers"}, {"name": "IdleSkate", "clip": "idle_skate"},
+         "states": [{"name": "Hello", "clip": "hello", "restAfter": REST}]
+                   + [{"name": n, "clip": c, "frameRate": BREATHING_FPS, "restAfter": REST} for n, c in
+                      [("IdleCane", "idle_cane"), ("IdleSneakers", "idle_sneakers"), ("IdleSkate", "idle_skate")]] + [
                     {"name": "WalkSlow", "clip": "walk_slow"}, {"name": "WalkNormal", "clip": "walk_normal"},
                     {"name": "Ride", "clip": "ride"}],
          "transitions": trans},
         {"name": "Eyes", "default": "BlinkCaneSneakers",
-         "states": [{"name": "BlinkCaneSneakers", "clip": "blink_calm"}, {"name": "BlinkSkate", "clip": "blink_wind"}],
+         "states": [{"name": "BlinkCaneSneakers", "clip": "blink_calm", "restAfter": REST},
+                    {"name": "BlinkSkate", "clip": "blink_wind", "restAfter": REST}],
          "transitions": [
              {"from": "*", "to": "BlinkSkate", "conditions": [when("BlinkSkate")]},
              {"from": "*", "to": "BlinkCaneSneakers", "conditions": [when("BlinkCaneSneakers"), when("BlinkSkate", False)]},

@@ -7,6 +7,7 @@
 #include "app/application.h"
 #include "app/entry_point_base.h"
 #include "app/navigation_controller_base.h"
+#include "engine/anim/animation_system.h"
 #include "engine/log.h"
 #include "engine/scene.h"
 #include "engine/scene_object.h"
@@ -91,7 +92,12 @@ void BaseballPage::InitPage() {
 
 void BaseballPage::OnUpdate() {
   RewardablePageBase::OnUpdate();
-  if (_ready && _waitHint && ChildTouchesScreen()) _waitHint->Rearm(TimeSpan::FromSeconds(WaitHintSeconds));
+  if (!_ready || !ChildTouchesScreen()) return;
+  if (_waitHint) _waitHint->Rearm(TimeSpan::FromSeconds(WaitHintSeconds));
+  if (_machineWaiting) {
+    _machineWaiting = false;
+    PushBall();
+  }
 }
 
 // Balls are pitched and the word has been asked: the child's turn, watched for a wait.
@@ -102,6 +108,7 @@ void BaseballPage::StartWaitHint() {
 
 TimeSpan BaseballPage::ShowWaitHint() {
   _waitHandDue = true;
+  engine::AnimationSystem::Of(*GetScene()).WakeAll();
   Ball2D* ball = _currentBall.Get();
   if (ball && ball->Word() == TasksManager->GetRightWord())
     if (TapHandHint* hand = HandHint.Get()) {
@@ -220,8 +227,19 @@ void BaseballPage::PushBall() {
     if (self && hit) self->OnBallHit(*hit);
   };
   ball->OutEvent += [self] {
-    if (self) self->PushBall();
+    if (self) self->OnBallOut();
   };
+}
+
+// A missed ball: the next comes at once while the child may still be watching. Once the reminders
+// of the wait are over, balls flying for nobody would only keep the screen busy: the machine waits
+// for a touch.
+void BaseballPage::OnBallOut() {
+  if (_waitHint && _waitHint->IsArmed() && !_waitHint->IsRunning()) {
+    _machineWaiting = true;
+    return;
+  }
+  PushBall();
 }
 
 void BaseballPage::OnBallHit(Ball2D& ball) {
@@ -309,6 +327,7 @@ void BaseballPage::OnNavigatedFrom() {
   StopAllRoutines();
   if (_waitHint) _waitHint->Stop();
   _waitHandDue = false;
+  _machineWaiting = false;
   if (BaseballGusto* gusto = Gusto.Get()) {
     gusto->CancelAllAnimations();
     gusto->ResetSwing();

@@ -5,7 +5,9 @@
 // scoreboard counts and the next word is asked; a wrong word drops, a try-again voice plays and
 // the word is asked again; a missed ball leaves and the next one comes at once. A child who touches
 // nothing hears the word asked again and sees the hand on Gusto as the right ball comes, a few
-// times; a touch re-arms the wait. Every RoundCount right hits hand a toy part to the workshop.
+// times; a touch re-arms the wait. Once those reminders are over, the machine keeps the next ball
+// until the child touches the screen again. Every RoundCount right hits hand a toy part to the
+// workshop.
 //
 // Leaving keeps the round: the next visit skips the walk, asks the same word again and pitches
 // on. When the scene or the tasks manager cannot play, the page refuses the activity (back to the
@@ -93,6 +95,8 @@ class BaseballPage : public RewardablePageBase {
   // The ball in play, if any.
   Ball2D* CurrentBall() const { return _currentBall.Get(); }
   int BallsPushed() const { return _ballsPushed; }
+  // The reminders of a wait are over: no ball comes until a touch.
+  bool MachineWaiting() const { return _machineWaiting; }
   RepeatHint* WaitHint() const { return _waitHint.get(); }
 
   // ---- the steps of play (public for tests)
@@ -109,6 +113,7 @@ class BaseballPage : public RewardablePageBase {
  private:
   void StartWaitHint();
   TimeSpan ShowWaitHint();
+  void OnBallOut();
   bool CheckScene() const;
   void SetRepeatButtonActive(bool active);
   void UpdateScoreboard();
@@ -132,6 +137,7 @@ class BaseballPage : public RewardablePageBase {
   bool _refused = false;
   bool _leaving = false;
   bool _handOverDue = false;
+  bool _machineWaiting = false;
   int _ballsPushed = 0;
   int _scoreboardFontSize = 0;
 };

@@ -1,6 +1,7 @@
 #include "activities/learn_to_blend/learn_to_blend_page.h"
 
 #include "activities/common/child_touch.h"
+#include "engine/anim/animation_system.h"
 #include "activities/learn_to_blend/learn_to_blend_services.h"
 #include "app/application.h"
 #include "app/entry_point_base.h"
@@ -300,6 +301,8 @@ void LearnToBlendPage::ShowHandOnGusto() {
   const glm::vec2 to = gusto + glm::vec2(0.0f, HandAboveFeet);
   hand->Init(to - glm::vec2(HandApproach), to, TimeSpan::FromSeconds(HandMovingSeconds), false);
   hand->Play();
+  // Gusto, resting after a long wait, comes alive where the hand points.
+  engine::AnimationSystem::Of(*GetScene()).WakeAll();
 }
 
 void LearnToBlendPage::StopAllHints() {

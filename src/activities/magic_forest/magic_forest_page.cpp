@@ -8,6 +8,7 @@
 #include "app/application.h"
 #include "app/entry_point_base.h"
 #include "app/navigation_controller_base.h"
+#include "engine/anim/animation_system.h"
 #include "engine/log.h"
 #include "engine/scene.h"
 #include "engine/scene_object.h"
@@ -135,7 +136,9 @@ void MagicForestPage::OnNavigatedTo(const PageArgs& arg) {
   engine::Handle<MagicForestPage> self(this);
   _lettersVoiceHint = std::make_unique<RepeatHint>(
       Owner(), TimeSpan::FromSeconds(VoiceHintFirstSeconds), TimeSpan::FromSeconds(VoiceHintRegularSeconds),
-      VoiceHintMaxCount, [] {
+      VoiceHintMaxCount, [self] {
+        // The soup and the pots, resting after a long wait, bubble again while the voice asks.
+        if (self) engine::AnimationSystem::Of(*self->GetScene()).WakeAll();
         MediaPlayer* media = MagicForestServices::Media;
         return media ? media->PlaySoundRandomly(SoundName::MagicForestIntroL, FindLetterVoicesCount) : TimeSpan::Zero();
       });

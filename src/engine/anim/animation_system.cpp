@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/anim/animator.h"
+#include "engine/input/input.h"
 
 namespace engine {
 
@@ -35,15 +36,40 @@ size_t AnimationSystem::Count() const {
 }
 
 double AnimationSystem::NextFrameDue() const {
+  double due = kNoFrameDue;
+  const float scale = _scene.Time().timeScale;
   for (const auto& h : _animators) {
     const Animator* a = h.Get();
-    if (a && a->IsActiveAndEnabled() && (!a->IsStarted() || a->IsBusy())) return 0.0;
+    if (!a || !a->IsActiveAndEnabled()) continue;
+    if (!a->IsStarted()) return 0.0;
+    double d = a->NextFrameDue();
+    if (!(d > 0.0)) return 0.0;
+    if (d >= kNoFrameDue) continue;
+    // Seconds of the animator's clock in real seconds; a stopped game clock moves nothing.
+    if (!a->UsesUnscaledTime()) {
+      if (!(scale > 0.0f)) continue;
+      d /= static_cast<double>(scale);
+    }
+    due = std::min(due, d);
   }
-  return kNoFrameDue;
+  return due;
+}
+
+void AnimationSystem::WakeAll() {
+  for (auto& h : _animators)
+    if (Animator* a = h.Get()) a->Wake();
 }
 
 void AnimationSystem::OnUpdate() {
   const FrameTime& time = _scene.Time();
+  if (const Input* input = _scene.GetSystem<Input>()) {
+    for (const Touch& t : input->Pointers()) {
+      if (t.phase == TouchPhase::Began) {
+        WakeAll();
+        break;
+      }
+    }
+  }
   _iterating = true;
   // By index: animators enabled by an event handler are appended.
   for (size_t i = 0; i < _animators.size(); ++i) {

@@ -20,6 +20,11 @@ namespace {
 // A looping clip much shorter than a frame would otherwise spin; beyond this many passes in one
 // step the rest is skipped without firing.
 constexpr int kMaxPassesPerStep = 1000;
+// A frame rate's interval counts as reached this close to it (steps of a 60 Hz clock add up to a
+// hair less than three twentieths of a second).
+constexpr double kRateSlack = 1e-4;
+// A frame asked for at a key lands this far after it, so clocks rounding down still reach the key.
+constexpr double kPastKey = 1e-4;
 const std::string kEmpty;
 }  // namespace
 
@@ -114,6 +119,9 @@ void Animator::EnterState(size_t layer, int state, float normalizedTime) {
   rt.finished = false;
   rt.serial = ++_stateSerial;
   rt.binding = nullptr;  // looked up at the next sample, which also rewrites discrete values
+  rt.awake = 0.0;
+  rt.pending = 0.0;
+  rt.resting = false;
 }
 
 // ---------------------------------------------------------------- parameters
@@ -180,7 +188,18 @@ void Animator::Evaluate(float dt) {
   const uint64_t controllerSerial = _controllerSerial;
   for (size_t l = 0; l < _layers.size(); ++l) {
     TakeTransition(l);
-    if (!AdvanceLayer(l, static_cast<double>(dt), controllerSerial)) {
+    double step = dt;
+    if (const AnimatorState* state = CurrentState(static_cast<int>(l)); state && state->frameRate > 0.0f) {
+      LayerRuntime& rt = _layers[l];
+      // A state just entered shows its first frame at once.
+      if (rt.binding) {
+        rt.pending += step;
+        if (rt.pending + kRateSlack < 1.0 / state->frameRate) continue;
+        step = rt.pending;
+      }
+      rt.pending = 0.0;
+    }
+    if (!AdvanceLayer(l, step, controllerSerial)) {
       if (!IsAlive() || controllerSerial != _controllerSerial) return;
     }
     SampleLayer(l);
@@ -215,21 +234,77 @@ void Animator::TakeTransition(size_t layer) {
   EnterState(layer, taken->to, taken->offset);
 }
 
-bool Animator::IsBusy() const {
-  if (!_controller || !Owner() || _speed <= 0.0f) return false;
+bool Animator::IsBusy() const { return NextFrameDue() < kNoFrameDue; }
+
+bool Animator::LeavesByExitTime(size_t layer) const {
+  const int current = _layers[layer].state;
+  for (const AnimatorTransition& t : _controller->Layers()[layer].transitions)
+    if (t.hasExitTime && (t.from == current || t.from == AnimatorTransition::kAnyState)) return true;
+  return false;
+}
+
+double Animator::NextStepIn(size_t layer, const AnimationClip& clip) const {
+  const LayerRuntime& rt = _layers[layer];
+  const double length = clip.Length();
+  double next = length;  // the pass ends (a loop wraps, a clip finishes)
+  for (const AnimationTrack& track : clip.Tracks()) {
+    const AnimationCurve& curve = track.curve;
+    if (curve.IsConstant()) continue;
+    for (size_t k = 0; k + 1 < curve.KeyCount() && !track.IsDiscrete(); ++k)
+      if (curve.KeyInterpolation(k) != Interpolation::Step) return -1.0;
+    for (size_t k = 0; k < curve.KeyCount(); ++k) {
+      const double t = curve.KeyTime(k);
+      if (t > rt.time) {
+        next = std::min(next, t);
+        break;
+      }
+    }
+  }
+  for (const AnimationEvent& e : clip.Events()) {
+    const double t = e.time;
+    if (t > rt.time || (rt.atPassStart && t >= rt.time)) {
+      next = std::min(next, t);
+      break;
+    }
+  }
+  return std::max(next - rt.time, 0.0);
+}
+
+double Animator::NextFrameDue() const {
+  if (!_controller || !Owner() || _speed <= 0.0f) return kNoFrameDue;
+  double due = kNoFrameDue;
   for (size_t l = 0; l < _layers.size() && l < _controller->Layers().size(); ++l) {
+    if (DueTransition(l)) return 0.0;
     const AnimatorState* state = CurrentState(static_cast<int>(l));
-    if (DueTransition(l)) return true;
-    if (!state || _layers[l].finished || state->speed <= 0.0f) continue;
+    const LayerRuntime& rt = _layers[l];
+    if (!state || rt.finished || rt.resting || state->speed <= 0.0f) continue;
+    const AnimationClip* clip = state->clip.get();
+    // Not sampled since it was entered, or a state without length that finishes next frame.
+    if (!clip || !rt.binding || clip->Length() <= 0.0f) return 0.0;
+    const bool timed = LeavesByExitTime(l);
     // A loop that changes nothing (a hidden hand waiting for its cue) is at rest once sampled,
     // unless a transition leaves it after some passes.
-    const AnimationClip* clip = state->clip.get();
-    bool timed = false;
-    for (const AnimatorTransition& t : _controller->Layers()[l].transitions)
-      if (t.hasExitTime && (t.from == _layers[l].state || t.from == AnimatorTransition::kAnyState)) timed = true;
-    if (!clip || !clip->Loops() || !clip->IsStill() || _layers[l].atPassStart || timed) return true;
+    if (clip->Loops() && clip->IsStill() && !rt.atPassStart && !timed) continue;
+    double layerDue = state->frameRate > 0.0f ? std::max(1.0 / state->frameRate - rt.pending, 0.0) : 0.0;
+    if (!timed) {
+      const double step = NextStepIn(l, *clip);
+      if (step > 0.0) layerDue = std::max(layerDue, step / (static_cast<double>(state->speed) * _speed) + kPastKey);
+    }
+    due = std::min(due, layerDue);
+    if (due <= 0.0) return 0.0;
   }
-  return false;
+  return due;
+}
+
+void Animator::Wake() {
+  for (LayerRuntime& rt : _layers) {
+    rt.awake = 0.0;
+    rt.resting = false;
+  }
+}
+
+bool Animator::IsResting(int layer) const {
+  return layer >= 0 && static_cast<size_t>(layer) < _layers.size() && _layers[layer].resting;
 }
 
 bool Animator::StillCurrent(size_t layer, uint64_t serial, uint64_t controllerSerial) const {
@@ -288,6 +363,10 @@ bool Animator::AdvanceLayer(size_t layer, double dt, uint64_t controllerSerial) 
     return end >= length ? finish() : true;
   }
 
+  LayerRuntime& looping = _layers[layer];
+  if (looping.resting) return true;
+  looping.awake += dt;
+  const bool mayRest = state->restAfter > 0.0f && looping.awake >= state->restAfter && !LeavesByExitTime(layer);
   for (int passes = 0;; ++passes) {
     LayerRuntime& rt = _layers[layer];
     const double from = rt.time;
@@ -304,6 +383,11 @@ bool Animator::AdvanceLayer(size_t layer, double dt, uint64_t controllerSerial) 
     ++rt.passes;
     remaining = end - length;
     if (!FireEvents(layer, *clip, from, length, includeFrom, controllerSerial)) return false;
+    if (mayRest) {
+      // The pass is over: hold its first frame, whose events come when it plays again.
+      _layers[layer].resting = true;
+      return true;
+    }
     if (passes + 1 >= kMaxPassesPerStep) {
       LayerRuntime& r = _layers[layer];
       r.time = std::fmod(remaining, length);

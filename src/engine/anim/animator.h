@@ -11,6 +11,14 @@
 // on every pass, also several times when one large step spans several passes. Entering a state
 // (Play, a transition, a controller swap) drops what the old clip had not yet fired.
 // A disabled animator (or one on an inactive object) is frozen: time, state and parameters keep.
+//
+// Frames: NextFrameDue says when evaluating could next change the picture. A clip whose tracks
+// all change in steps (sprites, stepped fields) asks for the frame of its next key or event; a
+// state with a frameRate is sampled at most that often (its events come at those samples); a
+// looping state with restAfter rests: after that long in the state without a wake it plays its
+// pass to the end and holds its first frame, asking for nothing, until Wake, a transition, or a
+// touch on the screen (the AnimationSystem wakes every animator then). A state that leaves by
+// exit time never rests.
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -75,6 +83,13 @@ class Animator : public Component {
   // True while evaluating it could change something: a clip still playing or looping, or a
   // transition ready to be taken.
   bool IsBusy() const;
+  // Seconds of this animator's clock until evaluating it could change something: 0 for the next
+  // frame, kNoFrameDue at rest (a still loop once sampled, a finished clip, a resting loop).
+  double NextFrameDue() const;
+  // Resting loops play again, and every state's wait for its rest starts over.
+  void Wake();
+  // Whether this layer's loop rests, holding its first frame.
+  bool IsResting(int layer = 0) const;
   // Resolves again the child paths and components tracks write (after children were rebuilt).
   // Bindings are otherwise resolved once per clip, when a state first samples it.
   void Rebind();
@@ -116,6 +131,9 @@ class Animator : public Component {
     bool finished = false;
     uint64_t serial = 0;  // changes on every state entry
     ClipBinding* binding = nullptr;
+    double awake = 0.0;    // seconds in the state since its entry or the last wake
+    double pending = 0.0;  // seconds not yet played: the state's frame rate waits for more
+    bool resting = false;
   };
 
   const AnimatorState* CurrentState(int layer) const;
@@ -124,6 +142,10 @@ class Animator : public Component {
   void EnterState(size_t layer, int state, float normalizedTime);
   void TakeTransition(size_t layer);
   const AnimatorTransition* DueTransition(size_t layer) const;
+  bool LeavesByExitTime(size_t layer) const;
+  // Clip seconds from the playhead to the clip's next stepped change (key, event or pass end);
+  // negative when a track changes continuously.
+  double NextStepIn(size_t layer, const AnimationClip& clip) const;
   bool AdvanceLayer(size_t layer, double dt, uint64_t controllerSerial);
   bool FireEvents(size_t layer, const AnimationClip& clip, double from, double to, bool includeFrom,
                   uint64_t controllerSerial);

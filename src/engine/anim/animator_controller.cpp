@@ -144,12 +144,16 @@ bool ReadLayer(AnimJsonReader& r, const nlohmann::json& j, const std::string& pa
     const std::string p = R::Index(sp, i);
     AnimatorState state;
     std::string clipName;
-    if (!r.ExpectObject(s, p, {"name", "clip", "speed"}) || !r.ReadString(s, "name", p, &state.name, true) ||
-        !r.ReadString(s, "clip", p, &clipName, false) || !r.ReadNumber(s, "speed", p, &state.speed, false))
+    if (!r.ExpectObject(s, p, {"name", "clip", "speed", "frameRate", "restAfter"}) ||
+        !r.ReadString(s, "name", p, &state.name, true) || !r.ReadString(s, "clip", p, &clipName, false) ||
+        !r.ReadNumber(s, "speed", p, &state.speed, false) || !r.ReadNumber(s, "frameRate", p, &state.frameRate, false) ||
+        !r.ReadNumber(s, "restAfter", p, &state.restAfter, false))
       return false;
     if (state.name.empty() || state.name == kAnyStateName) return r.Fail(R::Key(p, "name"), "invalid state name");
     if (layer.FindState(state.name) >= 0) return r.Fail(R::Key(p, "name"), "duplicate state '" + state.name + "'");
     if (state.speed < 0.0f) return r.Fail(R::Key(p, "speed"), "negative speed");
+    if (state.frameRate < 0.0f) return r.Fail(R::Key(p, "frameRate"), "negative frame rate");
+    if (state.restAfter < 0.0f) return r.Fail(R::Key(p, "restAfter"), "negative rest time");
     if (!clipName.empty()) {
       auto it = clips.find(clipName);
       if (it == clips.end()) return r.Fail(R::Key(p, "clip"), "unknown clip '" + clipName + "'");

@@ -43,6 +43,12 @@ struct AnimatorState {
   std::string name;
   std::shared_ptr<const AnimationClip> clip;  // may be null: a state that animates nothing
   float speed = 1.0f;
+  // Samples per second of the clip at most (0: every frame): a slow motion drawn where the eye
+  // cannot tell it from every frame.
+  float frameRate = 0.0f;
+  // Seconds in the state, since it was entered or the animator was last woken, after which a
+  // looping clip ends its pass and holds its first frame (0: never).
+  float restAfter = 0.0f;
   std::vector<int> transitions;  // indices into the layer's transitions, in file order
 };
 

@@ -276,6 +276,47 @@ TEST_F(BaseballPageGameTest, AWaitingChildIsAskedAgainAndShownTheHandAFewTimesAn
   EXPECT_GE(handLines.size(), 2u);
 }
 
+TEST_F(BaseballPageGameTest, OnceTheRemindersAreOverTheMachineKeepsTheNextBallUntilATouch) {
+  double waitingFrom = -1.0, tapAt = -1.0;
+  int ballsWhenWaiting = -1;
+  bool waitingAfterTap = true;
+  ASSERT_EQ(Run(110.0,
+                [&](engine::Scene& scene) {
+                  OpenWhenReady(scene);
+                  if (!OnPage()) return;
+                  const double t = scene.Time().time;
+                  if (waitingFrom < 0 && page->MachineWaiting()) {
+                    waitingFrom = t;
+                    ballsWhenWaiting = page->BallsPushed();
+                    engine::Trace::Line("test machine waits");
+                  }
+                  if (tapAt > 0 && t >= tapAt + 1.0 && t < tapAt + 1.0 + 1.5 / 60.0)
+                    waitingAfterTap = page->MachineWaiting();
+                  if (waitingFrom > 0 && tapAt < 0 && t >= waitingFrom + 15.0) {
+                    tapAt = t;
+                    EXPECT_EQ(page->BallsPushed(), ballsWhenWaiting) << "no ball while the machine waits";
+                    EXPECT_EQ(page->CurrentBall(), nullptr) << "the last one has gone";
+                    engine::InputScript script;
+                    const uint64_t f = scene.Time().frameCount + 1;
+                    script.Tap(engine::ScriptTime::Frame(f),
+                               engine::ScriptPoint::Pixels(engine::Screen::Width() * 0.5f, engine::Screen::Height() * 0.2f));
+                    scene.GetSystem<engine::Input>()->PlayScript(script);
+                    engine::Trace::Line("test tap");
+                  }
+                }),
+            0);
+  ASSERT_GT(waitingFrom, 0.0) << "the machine never waited";
+  ASSERT_GT(tapAt, 0.0);
+  const auto reminders = Lines("sound act4_intro2");
+  ASSERT_GE(reminders.size(), 3u);
+  EXPECT_GT(waitingFrom, reminders[2].time + BaseballPage::WaitHintSeconds) << "the reminders' wait was over first";
+  double next = -1.0;
+  for (const auto& l : Lines("pitched"))
+    if (next < 0 && l.time > waitingFrom) next = l.time;
+  EXPECT_NEAR(next, tapAt, 0.1) << "the touch brings the next ball at once";
+  EXPECT_FALSE(waitingAfterTap) << "balls come again while the new wait lasts";
+}
+
 TEST_F(BaseballPageGameTest, TheSeededScriptHitsOnlyTheAskedWordsAndHandsOver) {
   if (Env("GAME_SOURCE_DIR").empty()) GTEST_SKIP() << "GAME_SOURCE_DIR is not set";
   ASSERT_EQ(Run(90.0, {}, "baseball_round.txt"), 0);

@@ -106,6 +106,7 @@ TEST_P(LandingTest, LandsOnAStaticBoxWhereItIsDrawnAndStops) {
   EXPECT_NEAR(box->Rotation(), 0.0f, 0.1f);
   EXPECT_LT(glm::length(box->Velocity()), 1e-3f);
   EXPECT_FALSE(box->IsAwake());
+  EXPECT_EQ(scene.GetSystem<PhysicsWorld2D>()->NextFrameDue(), kNoFrameDue) << "a body asleep asks for no frames";
   // Asleep, it leaves its transform alone.
   const glm::vec3 rest = box->Owner()->LocalPosition();
   Steps(10);

@@ -1,6 +1,11 @@
 // A still scene draws nothing and asks for no frame; a tap, an animation, a routine's wait coming
 // due, a particle burst or a resize each bring frames back, and the picture after them is right.
+// Animations ask for the frames that change their picture: the keys of a stepped clip, a slow
+// loop's frame rate, none for a loop at rest until a touch wakes it.
 #include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
@@ -66,6 +71,23 @@ class StillFrame : public RenderFixture {
     e.button.x = _width / 2;
     e.button.y = _height / 2;
     input->HandleEvent(e);
+  }
+
+  Animator* Animate(const std::string& json) {
+    auto* anim = box->AddComponent<Animator>();
+    std::string error;
+    anim->SetController(AnimatorController::FromJson(nlohmann::json::parse(json), "test.json", "", &error));
+    EXPECT_TRUE(error.empty()) << error;
+    return anim;
+  }
+  // Over n frames: how many were drawn, and after how many a frame was due at once.
+  std::pair<int, int> DrawnAndBusy(int n) {
+    int drawn = 0, busy = 0;
+    for (int i = 0; i < n; ++i) {
+      drawn += Draws(1);
+      if (scene->NextFrameDue() <= 0.0) ++busy;
+    }
+    return {drawn, busy};
   }
 
   Input* input = nullptr;
@@ -168,6 +190,78 @@ TEST_F(StillFrame, ANewTextureOfTheSameSizeIsAChange) {
   box->GetComponent<UiTexture>()->SetColor({1, 1, 1, 1});
   EXPECT_EQ(Draws(1), 1);
   EXPECT_TRUE(Near(Pixel(_width / 2, _height / 2), {255, 0, 0, 255}));
+}
+
+TEST_F(StillFrame, ASteppedLoopAsksOnlyForTheFramesOfItsKeys) {
+  // A flipbook of three colours, 0.4 s each.
+  Animate(R"({"clips": {"flip": {"length": 1.2, "loop": true, "tracks": [{"property": "color", "interp": "step",
+      "keys": [{"t": 0, "v": [1, 0, 0, 1]}, {"t": 0.4, "v": [0, 1, 0, 1]}, {"t": 0.8, "v": [0, 0, 1, 1]}]}]}},
+      "layers": [{"states": [{"name": "Flip", "clip": "flip"}]}]})");
+  Draws(3);
+  const double due = scene->NextFrameDue();
+  EXPECT_GT(due, 0.3);
+  EXPECT_LT(due, 0.4) << "the next key is due, not the next frame";
+  // From 0.05 s to 2.05 s: the keys at 0.4, 0.8, 1.2 (the next pass), 1.6 and 2.0.
+  const auto [drawn, busy] = DrawnAndBusy(120);
+  EXPECT_EQ(drawn, 5);
+  EXPECT_LE(busy, 5) << "one frame after each change at most";
+  EXPECT_TRUE(Near(Pixel(_width / 2, _height / 2), {0, 0, 255, 255})) << "the key of 0.8 s in the second pass";
+}
+
+TEST_F(StillFrame, ASlowLoopAtAFrameRateDrawsAtThatRateAndKeepsItsTime) {
+  Animator* anim = Animate(R"({"clips": {"sway": {"length": 2, "loop": true, "tracks": [{"property": "position.x",
+      "interp": "linear", "keys": [{"t": 0, "v": 0}, {"t": 1, "v": 60}, {"t": 2, "v": 0}]}]}},
+      "layers": [{"states": [{"name": "Sway", "clip": "sway", "frameRate": 20}]}]})");
+  Draws(1);
+  const auto [drawn, busy] = DrawnAndBusy(60);
+  EXPECT_NEAR(drawn, 20, 1) << "a second of sway at 20 pictures a second";
+  EXPECT_LE(busy, 21);
+  EXPECT_NEAR(anim->NormalizedTime(), 61.0f / 60.0f / 2.0f, 0.026f) << "skipped frames are not lost time";
+  EXPECT_NEAR(box->LocalPosition().x, 60.0f, 1.6f);
+  const double due = scene->NextFrameDue();
+  EXPECT_LE(due, 0.05);
+  EXPECT_TRUE(due >= 0.0);
+}
+
+TEST_F(StillFrame, ALoopAtRestHoldsItsFirstFrameUntilATouchOrAWake) {
+  Animator* anim = Animate(R"({"clips": {"breathe": {"length": 1, "loop": true, "tracks": [{"property": "position.x",
+      "keys": [{"t": 0, "v": 0}, {"t": 0.5, "v": 40}, {"t": 1, "v": 0}]}]}},
+      "layers": [{"states": [{"name": "Breathe", "clip": "breathe", "restAfter": 2.5}]}]})");
+  auto [moving, busy] = DrawnAndBusy(170);
+  EXPECT_GT(moving, 150) << "it breathes until its third pass ends";
+  EXPECT_FALSE(anim->IsResting());
+  Draws(12);
+  EXPECT_TRUE(anim->IsResting());
+  EXPECT_EQ(box->LocalPosition().x, 0.0f) << "held on the first frame";
+  EXPECT_EQ(Draws(120), 0);
+  EXPECT_EQ(scene->NextFrameDue(), kNoFrameDue);
+
+  Click(SDL_MOUSEBUTTONDOWN);
+  Draws(2);
+  Click(SDL_MOUSEBUTTONUP);
+  EXPECT_FALSE(anim->IsResting()) << "a touch wakes it";
+  EXPECT_GT(DrawnAndBusy(60).first, 50);
+  EXPECT_EQ(scene->NextFrameDue(), 0.0);
+  Draws(150);
+  EXPECT_TRUE(anim->IsResting()) << "and it rests again after as long";
+
+  anim->Wake();
+  EXPECT_EQ(scene->NextFrameDue(), 0.0);
+  Draws(30);
+  EXPECT_GT(box->LocalPosition().x, 20.0f);
+  EXPECT_FALSE(anim->IsResting());
+}
+
+TEST_F(StillFrame, ALoopLeftByExitTimeNeverRests) {
+  Animator* anim = Animate(R"({"clips": {"wag": {"length": 1, "loop": true, "tracks": [{"property": "position.x",
+      "keys": [{"t": 0, "v": 0}, {"t": 0.5, "v": 40}, {"t": 1, "v": 0}]}]}},
+      "layers": [{"states": [{"name": "Wag", "clip": "wag", "restAfter": 0.5}, {"name": "Done"}],
+                  "transitions": [{"from": "Wag", "to": "Done", "exitTime": 3}]}]})");
+  Draws(150);
+  EXPECT_FALSE(anim->IsResting());
+  EXPECT_TRUE(anim->IsInState("Wag")) << "its three passes are not over";
+  Draws(40);
+  EXPECT_TRUE(anim->IsInState("Done"));
 }
 
 }  // namespace

@@ -116,16 +116,20 @@ for state, trig, _ in gestures:
 for state, _, _ in gestures:
     trans.append({"from": state, "to": "Idle", "exitTime": 1})
 
+# Breathing moves under a pixel a frame: 20 pictures a second look the same. A waiting page goes
+# still 10 s into a wait (a touch or a hint wakes him).
+FRAME_RATE, REST = 20, 10.0
+
 ctrl = {
     "name": "gusto",
     "parameters": [{"name": g[1], "type": "trigger"} for g in gestures],
     "clips": {"idle": idle, "gusto_in": gusto_in, "wave": wave, "thumbs_up": thumbs, "two_thumbs_up": thumbs2, "blink": blink},
     "layers": [
         {"name": "Body", "default": "Idle",
-         "states": [{"name": "Idle", "clip": "idle"}, {"name": "GustoIn", "clip": "gusto_in"}] +
+         "states": [{"name": "Idle", "clip": "idle", "frameRate": FRAME_RATE, "restAfter": REST}, {"name": "GustoIn", "clip": "gusto_in"}] +
                    [{"name": s, "clip": c} for s, _, c in gestures],
          "transitions": trans},
-        {"name": "Eyes", "default": "Blink", "states": [{"name": "Blink", "clip": "blink"}]},
+        {"name": "Eyes", "default": "Blink", "states": [{"name": "Blink", "clip": "blink", "restAfter": REST}]},
     ],
 }
 out = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "..", "assets", "anim", "gusto.json")

@@ -8,10 +8,40 @@
 #include "engine/render/texture_cache.h"
 #include "engine/screen.h"
 
+#if defined(__SANITIZE_ADDRESS__) && defined(__linux__) && !defined(__ANDROID__)
+#define KEEP_GL_DRIVERS_LOADED 1
+#include <dlfcn.h>
+#include <link.h>
+
+#include <string_view>
+#include <vector>
+#endif
+
 namespace engine {
 namespace {
 RenderDevice* g_main = nullptr;
+
+#ifdef KEEP_GL_DRIVERS_LOADED
+// Mesa unloads its DRI driver with the display, before the leak check runs at exit. The caches the
+// driver keeps in its globals are then reachable from nowhere and reported as leaks of an unknown
+// module, which no suppression can name. Marked never to be unloaded, the driver keeps them
+// reachable, and a leak of the game's own is still reported. Only the sanitizer build does this.
+void KeepGlDriversLoaded() {
+  std::vector<std::string> drivers;
+  dl_iterate_phdr(
+      [](dl_phdr_info* info, size_t, void* out) {
+        const std::string_view name = info->dlpi_name ? info->dlpi_name : "";
+        if (name.ends_with("_dri.so")) static_cast<std::vector<std::string>*>(out)->emplace_back(name);
+        return 0;
+      },
+      &drivers);
+  for (const std::string& driver : drivers) {
+    // Already loaded: this only adds the flag, and the reference it takes is given back at once.
+    if (void* handle = dlopen(driver.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE)) dlclose(handle);
+  }
 }
+#endif
+}  // namespace
 
 RenderDevice* RenderDevice::Main() { return g_main; }
 
@@ -50,6 +80,9 @@ std::unique_ptr<RenderDevice> RenderDevice::CreateWindowed(const WindowOptions& 
     SDL_DestroyWindow(window);
     return nullptr;
   }
+#ifdef KEEP_GL_DRIVERS_LOADED
+  KeepGlDriversLoaded();
+#endif
   std::unique_ptr<RenderDevice> d(new RenderDevice());
   d->_window = window;
   d->_renderer = renderer;

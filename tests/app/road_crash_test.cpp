@@ -185,6 +185,7 @@ TEST_P(RoadCrash, NoKillAtASaveLosesProgress) {
     }
   }
   RecordProperty("saves", total);
+  RecordProperty("sampled", static_cast<int>(sampled.size()));
   RecordProperty("kills", kills);
   for (const auto& e : log.Errors()) ADD_FAILURE() << "logged: " << e;
   fs::remove_all(data);

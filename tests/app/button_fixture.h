@@ -51,7 +51,7 @@ class TemplateFolder {
   std::filesystem::path _path;
 };
 
-class GameTouchFixture : public engine::testing::TouchFixture {
+class GameTouchFixture : public engine::touch_testing::TouchFixture {
  protected:
   GameTouchFixture() { RegisterGameTypesOnce(); }
   TemplateFolder templates;

@@ -17,16 +17,16 @@
 
 namespace {
 
-std::string ResourcesDir() {
+std::string GustoResourcesDir() {
   const char* dir = std::getenv("GAME_RESOURCES_DIR");
   return dir ? dir : "";
 }
 
 TEST(GustoDemoScene, BuildsTheRigAndRunsThroughEveryGesture) {
-  if (ResourcesDir().empty() || !std::filesystem::exists(ResourcesDir() + "/Scenes/gusto_demo.json"))
+  if (GustoResourcesDir().empty() || !std::filesystem::exists(GustoResourcesDir() + "/Scenes/gusto_demo.json"))
     GTEST_SKIP() << "the built content (GAME_RESOURCES_DIR) is needed";
   std::vector<std::string> args = {"--headless", "--size", "1280x800", "--seed", "7", "--scene", "gusto_demo",
-                                   "--resources", ResourcesDir(), "--seconds", "15"};
+                                   "--resources", GustoResourcesDir(), "--seconds", "15"};
   std::string error;
   auto options = engine::ParseHostOptions(args, &error);
   ASSERT_TRUE(options) << error;

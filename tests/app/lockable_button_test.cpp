@@ -13,7 +13,7 @@
 #include "engine/ui/ui_root.h"
 
 using namespace engine;
-using namespace engine::testing;
+using namespace engine::touch_testing;
 
 namespace {
 

@@ -140,9 +140,13 @@ TEST_P(RoadCrash, NoKillAtASaveLosesProgress) {
   for (int n = 1; n <= total; ++n)
     if (saves[n].changesProgress || n % stride == 0) sampled.push_back(n);
 
+  // A kill right before a save leaves the file that the save before it left: where both are sampled,
+  // the second kill would start the game on the very same file, so only the first one runs.
+  std::set<int> startedOn;  // the saves whose files a fresh start has been checked on
   int kills = 0;
   for (const int n : sampled) {
     for (const bool afterIt : {false, true}) {
+      if (!startedOn.insert(afterIt ? n : n - 1).second) continue;
       SCOPED_TRACE("killed " + std::string(afterIt ? "after" : "before") + " save " + std::to_string(n) + " of " +
                    std::to_string(total));
       fs::remove_all(data);
@@ -181,6 +185,7 @@ TEST_P(RoadCrash, NoKillAtASaveLosesProgress) {
     }
   }
   RecordProperty("saves", total);
+  RecordProperty("sampled", static_cast<int>(sampled.size()));
   RecordProperty("kills", kills);
   for (const auto& e : log.Errors()) ADD_FAILURE() << "logged: " << e;
   fs::remove_all(data);

@@ -47,9 +47,9 @@ constexpr uint32_t DefaultSeed = 20240611;
 // A slide takes well under a second; a transition still running after this has hung.
 constexpr double StuckNavigationSeconds = 5.0;
 constexpr double ChunkSeconds = 2.0;
-constexpr double Frame = 1.0 / 60.0;
+constexpr double SoakFrame = 1.0 / 60.0;
 
-std::string ResourcesDir() {
+std::string SoakResourcesDir() {
   const char* dir = std::getenv("GAME_RESOURCES_DIR");
   return dir ? dir : "";
 }
@@ -144,7 +144,7 @@ class SoakDriver {
                              " times without reaching the main menu; on " + PageName(controller->ActivPage()));
     std::ostringstream back;
     back.precision(10);
-    back << t + Frame << " key escape\n";
+    back << t + SoakFrame << " key escape\n";
     Play(*input, back.str());
     _nextBack = t + 1.0;
   }
@@ -208,7 +208,7 @@ class SoakDriver {
     // Written as script text and played from it, so the session's record replays exactly.
     std::ostringstream out;
     out.precision(10);
-    double t = now + Frame;
+    double t = now + SoakFrame;
     while (t < now + ChunkSeconds) {
       const int finger = unit(_rng) < 0.2 ? engine::InputScript::MouseFinger : 0;
       const double r = unit(_rng);
@@ -217,14 +217,14 @@ class SoakDriver {
       if (r < escape) {
         out << t << " key escape\n";
         ++_s.actions["escape"];
-        t += Frame * 2;
+        t += SoakFrame * 2;
       } else if (r < 0.45) {
         // A burst of taps, as a child drums on the screen.
         for (int n = std::uniform_int_distribution<int>(1, 5)(_rng); n > 0; --n) {
           const glm::vec2 p = point();
           out << t << " tap " << p.x << ' ' << p.y << who(finger) << '\n';
           ++_s.actions["tap"];
-          t += Frame * std::uniform_int_distribution<int>(2, 6)(_rng);
+          t += SoakFrame * std::uniform_int_distribution<int>(2, 6)(_rng);
         }
       } else if (r < 0.62) {
         // Some holds are long enough for the child lock.
@@ -233,7 +233,7 @@ class SoakDriver {
         out << t << " press " << p.x << ' ' << p.y << who(finger) << '\n'
             << t + hold << " release" << who(finger) << '\n';
         ++_s.actions["hold"];
-        t += hold + Frame;
+        t += hold + SoakFrame;
       } else if (r < 0.86) {
         // To anywhere, or a short way, as when a finger slips off a button.
         const glm::vec2 a = point();
@@ -241,7 +241,7 @@ class SoakDriver {
         const double d = uniform(0.05, 0.6);
         out << t << " drag " << a.x << ' ' << a.y << ' ' << b.x << ' ' << b.y << ' ' << d << who(finger) << '\n';
         ++_s.actions["drag"];
-        t += d + Frame;
+        t += d + SoakFrame;
       } else if (r < 0.96) {
         // Several fingers at once, going down and up at their own times.
         const int fingers = std::uniform_int_distribution<int>(2, 4)(_rng);
@@ -253,7 +253,7 @@ class SoakDriver {
           end = std::max(end, up);
         }
         ++_s.actions["fingers"];
-        t = end + Frame;
+        t = end + SoakFrame;
       } else {
         // The hidden debug gesture: four fingers on the corners, or the mouse in the bottom-left one.
         const double hold = uniform(0.2, 0.8);
@@ -268,9 +268,9 @@ class SoakDriver {
           }
         }
         ++_s.actions["corners"];
-        t += hold + Frame;
+        t += hold + SoakFrame;
       }
-      t += unit(_rng) < 0.5 ? Frame : uniform(0.02, 0.15);  // sometimes a flurry
+      t += unit(_rng) < 0.5 ? SoakFrame : uniform(0.02, 0.15);  // sometimes a flurry
     }
     Play(input, out.str());
   }
@@ -304,7 +304,7 @@ struct NoBrowser {
 };
 
 TEST(Soak, RandomInputNeverCrashesOrStrandsAPageAndEscapeAlwaysLeadsHome) {
-  if (ResourcesDir().empty() || !fs::exists(fs::path(ResourcesDir()) / "Scenes/game.json"))
+  if (SoakResourcesDir().empty() || !fs::exists(fs::path(SoakResourcesDir()) / "Scenes/game.json"))
     GTEST_SKIP() << "the built content (GAME_RESOURCES_DIR) is needed";
   const uint32_t seed = SoakSeed();
   const double budget = SoakSeconds();
@@ -333,7 +333,7 @@ TEST(Soak, RandomInputNeverCrashesOrStrandsAPageAndEscapeAlwaysLeadsHome) {
     const std::string size = Sizes[std::uniform_int_distribution<size_t>(0, std::size(Sizes) - 1)(rng)];
     auto options = engine::ParseHostOptions(
         {"--headless", "--size", size, "--seconds", std::to_string(randomSeconds + 60.0), "--seed",
-         std::to_string(gameSeed), "--data", (dir / "data").string(), "--resources", ResourcesDir()},
+         std::to_string(gameSeed), "--data", (dir / "data").string(), "--resources", SoakResourcesDir()},
         &error);
     ASSERT_TRUE(options) << error;
     engine::AppHost host(*options);

@@ -48,7 +48,7 @@ ObjectTemplateRef SplashTemplate(apptest::Trace* trace) {
   });
 }
 
-ObjectTemplateRef LoadingTemplate(apptest::Trace* trace) {
+ObjectTemplateRef StartUpLoadingTemplate(apptest::Trace* trace) {
   return FunctionTemplate::Make([trace](engine::SceneObject* parent) {
     if (trace) trace->Add("loading", 0);
     engine::SceneObject* object = parent->GetScene()->CreateObject("loading template", parent);
@@ -87,7 +87,7 @@ TEST_F(StartUpTest, StepsRunInTheirOrder) {
     a.LoadType = EntryPointBase::ResourcesLoadType::Bytes;
     a.ShowSplashScreen = true;
     a.SplashScreenTemplate = SplashTemplate(&trace);
-    a.LoadingSplashScreenTemplate = LoadingTemplate(&trace);
+    a.LoadingSplashScreenTemplate = StartUpLoadingTemplate(&trace);
     a.AppStarted = [&] { trace.Add("AppStarted", Now()); };
   });
   EXPECT_TRUE(log.Contains("Application"));

@@ -16,24 +16,16 @@
 #include <sstream>
 
 #include "activities/common/required_content.h"
+#include "resources.h"
 
 namespace fs = std::filesystem;
 using nlohmann::json;
 
 namespace {
-std::optional<fs::path> ResourcesDir() {
-  const char* dir = std::getenv("GAME_RESOURCES_DIR");
-  if (!dir || !*dir) return std::nullopt;
-  return fs::path(dir);
-}
+using content_test::Join;
+using content_test::ResourcesDir;
 
-std::string Join(const std::vector<std::string>& lines) {
-  std::ostringstream out;
-  for (const std::string& line : lines) out << "\n  " << line;
-  return out.str();
-}
-
-std::optional<json> ReadJson(const fs::path& path) {
+std::optional<json> ReadJsonIfValid(const fs::path& path) {
   std::ifstream in(path);
   if (!in) return std::nullopt;
   json doc = json::parse(in, nullptr, false);
@@ -94,7 +86,7 @@ protected:
   std::map<std::string, fs::path> AtlasEntries(const std::string& atlas, std::vector<std::string>& problems) {
     std::map<std::string, fs::path> entries;
     const fs::path file = _dir / "Atlases" / (atlas + ".json");
-    const auto doc = ReadJson(file);
+    const auto doc = ReadJsonIfValid(file);
     if (!doc || !doc->contains("pack") || !(*doc)["pack"].contains("pictures")) {
       problems.push_back(file.string() + ": missing, not JSON, or without pack.pictures");
       return entries;
@@ -122,7 +114,7 @@ TEST_F(Art, EveryAtlasEntryLoadsShowsSomethingAndFitsItsPivotAndBorder) {
   std::vector<std::string> problems;
   ASSERT_TRUE(fs::is_directory(_dir / "Atlases"));
   for (const std::string& atlas : Atlases()) {
-    const auto doc = ReadJson(_dir / "Atlases" / (atlas + ".json"));
+    const auto doc = ReadJsonIfValid(_dir / "Atlases" / (atlas + ".json"));
     ASSERT_TRUE(doc) << atlas;
     const auto entries = AtlasEntries(atlas, problems);
     EXPECT_FALSE(entries.empty()) << atlas;
@@ -217,7 +209,7 @@ TEST_F(Art, PagePicturesCoverTheWidestScreenAndCutoutsKeepTheirCorners) {
 }
 
 TEST_F(Art, GustoRigNamesItsAtlasSpritesAndFormsOneTree) {
-  const auto rig = ReadJson(_dir / RequiredContent::GustoRig());
+  const auto rig = ReadJsonIfValid(_dir / RequiredContent::GustoRig());
   ASSERT_TRUE(rig) << "cannot read " << RequiredContent::GustoRig();
   std::vector<std::string> problems;
   const std::string atlasName = fs::path(rig->value("atlas", "")).filename().string();
@@ -281,7 +273,7 @@ TEST_F(Art, GustoRigNamesItsAtlasSpritesAndFormsOneTree) {
 TEST_F(Art, EveryAtlasIsShippedPackedWithEachPictureExactlyInItsSprite) {
   std::vector<std::string> problems;
   for (const std::string& atlas : Atlases()) {
-    const auto doc = ReadJson(_dir / "Atlases" / (atlas + ".json"));
+    const auto doc = ReadJsonIfValid(_dir / "Atlases" / (atlas + ".json"));
     ASSERT_TRUE(doc) << atlas;
     if (!doc->contains("texture") || !doc->contains("sprites")) {
       problems.push_back(atlas + ": not packed (no texture and sprites beside its pack)");

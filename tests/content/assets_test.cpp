@@ -24,13 +24,8 @@
 namespace fs = std::filesystem;
 
 namespace {
+using content_test::Join;
 using content_test::ResourcesDir;
-
-std::string Join(const std::vector<std::string>& lines) {
-  std::ostringstream out;
-  for (const std::string& line : lines) out << "\n  " << line;
-  return out.str();
-}
 
 // The length of an Ogg Vorbis file from its headers: the last page's granule position over the
 // rate in the identification header. Empty when the file is not Ogg Vorbis.

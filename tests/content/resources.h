@@ -3,12 +3,22 @@
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
 
 namespace content_test {
 inline std::optional<std::filesystem::path> ResourcesDir() {
   const char* dir = std::getenv("GAME_RESOURCES_DIR");
   if (!dir || !*dir) return std::nullopt;
   return std::filesystem::path(dir);
+}
+
+// A failure's list of offenders, one indented line each.
+inline std::string Join(const std::vector<std::string>& lines) {
+  std::ostringstream out;
+  for (const std::string& line : lines) out << "\n  " << line;
+  return out.str();
 }
 }  // namespace content_test
 

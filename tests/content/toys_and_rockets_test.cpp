@@ -22,18 +22,14 @@ namespace fs = std::filesystem;
 using nlohmann::json;
 
 namespace {
+using content_test::Join;
+
 constexpr size_t MinToys = 12;
 constexpr size_t MinRockets = 6;
 constexpr int PartsPerToy = 6;
 // The rocket scene sizes the assembled picture to the base's width and this many times as high.
 constexpr double AssembledRatio = 1.9116;
 const std::vector<std::string> AssembledRocketIds{"3", "4"};
-
-std::string Join(const std::vector<std::string>& lines) {
-  std::ostringstream out;
-  for (const std::string& line : lines) out << "\n  " << line;
-  return out.str();
-}
 
 json ReadJson(const fs::path& path) {
   std::ifstream in(path);

@@ -45,12 +45,6 @@ class VoiceClips : public testing::Test {
   }
 };
 
-std::string Join(const std::vector<std::string>& lines) {
-  std::ostringstream out;
-  for (const std::string& line : lines) out << "\n  " << line;
-  return out.str();
-}
-
 size_t Samples(const Clip& clip, double seconds) { return size_t(seconds * clip.Rate); }
 size_t At(const Clip& clip, size_t window) { return Samples(clip, double(window) * kWindow); }
 

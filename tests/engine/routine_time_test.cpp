@@ -11,12 +11,12 @@ using namespace engine;
 
 namespace {
 
-class Host : public Component {};
+class RoutineHost : public Component {};
 
 struct Fixture : ::testing::Test {
   Scene scene;
   SceneObject* obj = scene.CreateObject("host");
-  Host* host = obj->AddComponent<Host>();
+  RoutineHost* host = obj->AddComponent<RoutineHost>();
   std::vector<std::string> log;
   void Frames(int n, float dt = 0.1f) {
     for (int i = 0; i < n; ++i) scene.Tick(dt);

@@ -24,13 +24,13 @@ constexpr const char* kTwoStates = R"({
     "states": [{"name": "Idle", "clip": "loop"}, {"name": "Walk", "clip": "loop"}],
     "transitions": [{"from": "Idle", "to": "Walk", "conditions": [{"trigger": "Go"}]}]}]})";
 
-class Host : public Component {};
+class WaitsHost : public Component {};
 
 struct WaitsFixture : ::testing::Test {
   Scene scene;
   std::shared_ptr<RecordingBackend> rec = std::make_shared<RecordingBackend>();
   SceneObject* hostObject = scene.CreateObject("host");
-  Host* host = hostObject->AddComponent<Host>();
+  WaitsHost* host = hostObject->AddComponent<WaitsHost>();
   Animator* animator = nullptr;
   AudioSource* source = nullptr;
   // The frame the routine went on after its wait, and whether its target was still there.

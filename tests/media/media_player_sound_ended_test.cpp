@@ -12,12 +12,12 @@ using namespace media_test;
 
 namespace {
 
-class Host : public engine::Component {};
+class SoundEndedHost : public engine::Component {};
 
 class SoundEndedTest : public MediaPlayerFixture {
  protected:
   engine::SceneObject* hostObject = scene.CreateObject("page");
-  Host* host = hostObject->AddComponent<Host>();
+  SoundEndedHost* host = hostObject->AddComponent<SoundEndedHost>();
   std::optional<double> resumedAt;
 
   void Await(const std::string& name) {

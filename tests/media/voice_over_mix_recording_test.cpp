@@ -28,7 +28,7 @@ namespace {
 
 constexpr const char* kVoice = "act6/act6_intro3";  // "Yes! The engine is on!"
 constexpr const char* kEngineLoop = "act6/engine_working";
-constexpr double kSkipSeconds = 0.25;  // a start or a stop lands within a mix buffer of the call
+constexpr double kMixSkipSeconds = 0.25;  // a start or a stop lands within a mix buffer of the call
 constexpr double kBedSeconds = 1.0;
 
 struct Bed {
@@ -81,7 +81,7 @@ TEST_P(VoiceOverMix, TheVoiceStandsFifteenDbOverWhatPlaysBesideIt) {
     if (bed.engine) player.PlaySoundEffect(kEngineLoop, false, true);
     frames(1);
     bedStart = SizeOf(mix);
-    ASSERT_TRUE(WaitForBytes(mix, bedStart + uintmax_t((kSkipSeconds + kBedSeconds) * kBytesPerSecond)));
+    ASSERT_TRUE(WaitForBytes(mix, bedStart + uintmax_t((kMixSkipSeconds + kBedSeconds) * kBytesPerSecond)));
 
     voiceSeconds = player.GetSoundDuration(kVoice).TotalSeconds();
     ASSERT_GT(voiceSeconds, 1.0);
@@ -95,17 +95,17 @@ TEST_P(VoiceOverMix, TheVoiceStandsFifteenDbOverWhatPlaysBesideIt) {
     frames(1);  // issues the stop; the ducking check has not come round yet
     ASSERT_FLOAT_EQ(player.DuckFraction(), MediaPlayer::DuckedFraction);
     duckedStart = SizeOf(mix);
-    ASSERT_TRUE(WaitForBytes(mix, duckedStart + uintmax_t((kSkipSeconds + kBedSeconds) * kBytesPerSecond)));
+    ASSERT_TRUE(WaitForBytes(mix, duckedStart + uintmax_t((kMixSkipSeconds + kBedSeconds) * kBytesPerSecond)));
     player.StopBackgroundMusic();
     player.StopAllSoundEffects();
   }  // the device closes: the file is complete
 
   const auto samples = ReadSamples(mix);
-  const auto skip = uintmax_t(kSkipSeconds * kBytesPerSecond);
+  const auto skip = uintmax_t(kMixSkipSeconds * kBytesPerSecond);
   const double up = Rms(samples, bedStart + skip, kBedSeconds);
   const double ducked = Rms(samples, duckedStart + skip, kBedSeconds);
   // The voice's middle: its first and last moments are quiet by nature.
-  const double together = Rms(samples, voiceStart + skip, voiceSeconds - 2 * kSkipSeconds);
+  const double together = Rms(samples, voiceStart + skip, voiceSeconds - 2 * kMixSkipSeconds);
   const double voice = std::sqrt(std::max(0.0, together * together - ducked * ducked));
   std::cout << bed.what << ": the bed " << Db(up / 32768) << " dBFS, ducked " << Db(ducked / 32768)
             << " dBFS; the voice " << Db(voice / 32768) << " dBFS, " << Db(voice / ducked) << " dB over the bed\n";

@@ -26,7 +26,7 @@ using apptest::TracePage;
 using engine::SceneObject;
 
 // One toy with the six activities' parts.
-const char* const Catalogue = R"([
+const char* const MenuCatalogue = R"([
   {"id": "7", "name": "Kite", "contourSize": [400, 300], "pieces": [
     {"id": "1", "image": "a", "depth": 0, "location": [0, 0]}, {"id": "2", "image": "b", "depth": 1, "location": [0, 0]},
     {"id": "3", "image": "c", "depth": 2, "location": [0, 0]}, {"id": "4", "image": "d", "depth": 3, "location": [0, 0]},
@@ -98,7 +98,7 @@ class GameMenuTest : public apptest::AppTest {
       menu->TapHandHint = hand;
     });
     RewardsDataManager::Bind(Application::AppOptions.get(),
-                             [](const std::string&) -> std::optional<std::string> { return Catalogue; });
+                             [](const std::string&) -> std::optional<std::string> { return MenuCatalogue; });
     Frame();
     ASSERT_TRUE(RunUntil([&] { return trace.Count("Start.Loaded") > 0; }));
     Frame();

@@ -54,13 +54,13 @@ using Mode = GarageEnterArgs::GarageEnterMode;
 using Kind = engine::AudioRecord::Kind;
 
 // Toys "a" and "b" stand in the garage, "c" in the backyard; one part each.
-const char* const Catalogue = R"([
+const char* const GarageCatalogue = R"([
   {"id": "a", "name": "A", "contourSize": [100, 100], "pieces": [{"id": "1", "image": "p", "depth": 0, "location": [0, 0]}]},
   {"id": "b", "name": "B", "contourSize": [100, 100], "pieces": [{"id": "1", "image": "p", "depth": 0, "location": [0, 0]}]},
   {"id": "c", "name": "C", "contourSize": [100, 100], "pieces": [{"id": "1", "image": "p", "depth": 0, "location": [0, 0]}]}
 ])";
 
-const char* const TapController = R"({
+const char* const GarageTapController = R"({
   "clips": {"idle": {"length": 0.5, "loop": true}, "appears": {"length": 0.25, "events": [{"t": 0.25, "name": "Appeared"}]},
             "taps": {"length": 0.5, "events": [{"t": 0.5, "name": "Finished"}]}},
   "layers": [{"default": "hand_Idle",
@@ -238,7 +238,7 @@ class GarageTest : public gametest::GameTouchFixture {
     SceneObject* container = Object("Hand Container", page, {0, 0});
     SceneObject* hint = Object("Hint", container, {0, 0});
     hint->AddComponent<engine::Animator>()->SetController(
-        engine::AnimatorController::FromJson(nlohmann::json::parse(TapController), "hand.json", "", &error));
+        engine::AnimatorController::FromJson(nlohmann::json::parse(GarageTapController), "hand.json", "", &error));
     hand = hint->AddComponent<TapHandHint>();
     auto* reporter = Object("Touches", page, {0, 0})->AddComponent<PointerManipulationReporter>();
 
@@ -275,7 +275,7 @@ class GarageTest : public gametest::GameTouchFixture {
     scene.Tick(Dt);
     ASSERT_TRUE(EntryPointBase::NavigationController);
     RewardsDataManager::Bind(Application::AppOptions.get(),
-                             [](const std::string&) -> std::optional<std::string> { return Catalogue; });
+                             [](const std::string&) -> std::optional<std::string> { return GarageCatalogue; });
     for (const auto& id : garageIds) {
       Rewards().SetCurrentRewardId(id);
       Rewards().AttachNewPart("1");

@@ -21,7 +21,7 @@ namespace {
 using engine::InputScript;
 using engine::ScriptPoint;
 
-class PartFixture : public engine::testing::TouchFixture {
+class PartFixture : public engine::touch_testing::TouchFixture {
  protected:
   ~PartFixture() override { DragAndDropObject::ClearDraggingObject(); }
   engine::LogCapture logs;

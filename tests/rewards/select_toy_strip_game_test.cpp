@@ -26,7 +26,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct Shape {
+struct StripShape {
   const char* size;
   const char* name;
 };
@@ -34,7 +34,7 @@ struct Shape {
 enum class End { First, Last };
 
 struct Case {
-  Shape shape;
+  StripShape shape;
   End end;
 };
 
@@ -132,9 +132,9 @@ TEST_P(SelectToyStripGameTest, TheEndCardComesToRestWhollyOnScreen) {
 }
 
 // Small screens of each shape: the strip's geometry follows the shape, and small frames are quick.
-constexpr Shape FourThree{"384x288", "FourThree"};
-constexpr Shape SixteenTen{"384x240", "SixteenTen"};
-constexpr Shape Tall{"468x216", "NineteenAndAHalfNine"};
+constexpr StripShape FourThree{"384x288", "FourThree"};
+constexpr StripShape SixteenTen{"384x240", "SixteenTen"};
+constexpr StripShape Tall{"468x216", "NineteenAndAHalfNine"};
 
 INSTANTIATE_TEST_SUITE_P(Shapes, SelectToyStripGameTest,
                          ::testing::Values(Case{FourThree, End::First}, Case{FourThree, End::Last},

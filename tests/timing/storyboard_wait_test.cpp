@@ -10,12 +10,12 @@
 
 namespace {
 
-class Host : public engine::Component {};
+class StoryboardHost : public engine::Component {};
 
 struct StoryboardWaitTest : ::testing::Test {
   engine::Scene scene;
   engine::SceneObject* hostObject = scene.CreateObject("host");
-  Host* host = hostObject->AddComponent<Host>();
+  StoryboardHost* host = hostObject->AddComponent<StoryboardHost>();
   engine::SceneObject* animated = scene.CreateObject("animated");
   Storyboard* board = animated->AddComponent<Storyboard>();
   std::optional<uint64_t> completedAt;

@@ -27,7 +27,7 @@ using engine::SceneObject;
 namespace {
 
 // Frames of 1/16 s (exact in binary); clip lengths and move times below are whole frames.
-constexpr float Frame = 0.0625f;
+constexpr float HintFrame = 0.0625f;
 
 // The hints' controllers with short clips of known lengths (the shipped ones are checked below).
 const char* const TapController = R"({
@@ -99,7 +99,7 @@ struct HintFixture : ::testing::Test {
     animator->SetController(Controller(controller));
     hint = hintObject->AddComponent<Hint>();
     animator->ClipEventRaised += [this](const std::string& name, int) { Note(name); };
-    scene.Tick(Frame);  // settle: every component started, frame 1
+    scene.Tick(HintFrame);  // settle: every component started, frame 1
     lastState = animator->CurrentStateName();
   }
   void Note(const std::string& what) { trace.push_back({scene.Time().frameCount, what}); }
@@ -121,7 +121,7 @@ struct HintFixture : ::testing::Test {
   }
   void Frames(int n) {
     for (int i = 0; i < n; ++i) {
-      scene.Tick(Frame);
+      scene.Tick(HintFrame);
       Observe();
     }
   }
@@ -440,8 +440,8 @@ TEST_F(DragHandHintTest, TakingThePageDownMidCarryStopsOnce) {
   Frames(5);
   trace.clear();
   scene.Destroy(page);
-  scene.Tick(Frame);
-  scene.Tick(Frame);
+  scene.Tick(HintFrame);
+  scene.Tick(HintFrame);
   EXPECT_EQ(trace, (Trace{{6, "stopped"}}));
 }
 
@@ -493,19 +493,19 @@ TEST(HandHintControllers, ShippedControllersDriveEachHintToItsEnd) {
   bool pressed = false, unpressed = false;
   drag->Onpressed = [&] { pressed = true; };
   drag->Unpressed = [&] { unpressed = true; };
-  scene.Tick(Frame);
+  scene.Tick(HintFrame);
   tap->Init({0, 0}, {1, 1}, TimeSpan::FromMilliseconds(300), false);
   swipe->Init({0, 0}, SwipeDirection::TopToBottom, false);
   drag->Init({0, 0}, {1, 1}, TimeSpan::FromMilliseconds(500), nullptr, false);
   tap->Play();
   swipe->Play();
   drag->Play();
-  for (int i = 0; i < 80 && (tap->IsAnimating() || swipe->IsAnimating() || drag->IsAnimating()); ++i) scene.Tick(Frame);
+  for (int i = 0; i < 80 && (tap->IsAnimating() || swipe->IsAnimating() || drag->IsAnimating()); ++i) scene.Tick(HintFrame);
   EXPECT_FALSE(tap->IsAnimating());
   EXPECT_FALSE(swipe->IsAnimating());
   EXPECT_FALSE(drag->IsAnimating());
   EXPECT_TRUE(pressed && unpressed);
-  scene.Tick(Frame);
+  scene.Tick(HintFrame);
   // Each hand is hidden once its hint is over.
   EXPECT_EQ(tapHand->Alpha(), 0.0f);
   EXPECT_EQ(swipeHand->Alpha(), 0.0f);

@@ -31,9 +31,9 @@ using nlohmann::json;
 namespace {
 
 // Frames of 1/16 s (exact in binary).
-constexpr float Frame = 0.0625f;
+constexpr float RigFrame = 0.0625f;
 
-std::string ResourcesDir() {
+std::string RigResourcesDir() {
   const char* dir = std::getenv("GAME_RESOURCES_DIR");
   return dir ? dir : "";
 }
@@ -121,12 +121,12 @@ TEST(RigBuilder, LeavesOutBrokenPartsWithALogLineAndRebuildsInPlace) {
 class ShippedMascot : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (ResourcesDir().empty() || !std::filesystem::exists(ResourcesDir() + "/Rigs/Gusto.json"))
+    if (RigResourcesDir().empty() || !std::filesystem::exists(RigResourcesDir() + "/Rigs/Gusto.json"))
       GTEST_SKIP() << "the built content (GAME_RESOURCES_DIR) is needed";
     device = engine::RenderDevice::CreateHeadless(64, 64);
     ASSERT_TRUE(device);
-    engine::Resources::SetRoot(ResourcesDir());
-    device->SetResourcesRoot(ResourcesDir());
+    engine::Resources::SetRoot(RigResourcesDir());
+    device->SetResourcesRoot(RigResourcesDir());
     rigJson = json::parse(*engine::Resources::ReadText("Rigs/Gusto"));
   }
   // The mascot as the garage holds it: a placed object, the rig and its animator below.
@@ -137,7 +137,7 @@ class ShippedMascot : public ::testing::Test {
     builder->Rig = "Rigs/Gusto";
     EXPECT_TRUE(builder->Build());
     animator = rig->AddComponent<engine::Animator>();
-    EXPECT_TRUE(animator->LoadController(ResourcesDir() + "/Anim/gusto.json"));
+    EXPECT_TRUE(animator->LoadController(RigResourcesDir() + "/Anim/gusto.json"));
     return rig;
   }
   std::unique_ptr<engine::RenderDevice> device;
@@ -196,7 +196,7 @@ TEST_F(ShippedMascot, EachGestureWalksInPlaysOnceAndReturnsToIdle) {
   engine::Scene scene;
   SceneObject* rig = Build(scene);
   auto* events = rig->AddComponent<EventLog>();
-  scene.Tick(Frame);
+  scene.Tick(RigFrame);
   EXPECT_EQ(animator->CurrentStateName(), "Idle");
   EXPECT_EQ(animator->CurrentStateName(1), "Blink");
 
@@ -212,11 +212,11 @@ TEST_F(ShippedMascot, EachGestureWalksInPlaysOnceAndReturnsToIdle) {
     animator->SetTrigger(gesture);
     std::vector<std::pair<std::string, float>> entered;  // state, seconds after the call
     std::string armAt2s;
-    for (float t = 0; t < 6.0f; t += Frame) {
-      scene.Tick(Frame);
+    for (float t = 0; t < 6.0f; t += RigFrame) {
+      scene.Tick(RigFrame);
       const std::string& s = animator->CurrentStateName();
-      if (entered.empty() || entered.back().first != s) entered.emplace_back(s, t + Frame);
-      if (std::abs(t + Frame - 2.0f) < 1e-4f) armAt2s = builder->PartObject("ArmRight")->GetComponent<RigSprite>()->SpriteName();
+      if (entered.empty() || entered.back().first != s) entered.emplace_back(s, t + RigFrame);
+      if (std::abs(t + RigFrame - 2.0f) < 1e-4f) armAt2s = builder->PartObject("ArmRight")->GetComponent<RigSprite>()->SpriteName();
     }
     ASSERT_EQ(entered.size(), 3u);
     EXPECT_EQ(entered[0].first, "GustoIn");
@@ -224,8 +224,8 @@ TEST_F(ShippedMascot, EachGestureWalksInPlaysOnceAndReturnsToIdle) {
     EXPECT_EQ(entered[2].first, "Idle");
     // The gesture waits for him to stop (taken on the frame after the walk's end) and lasts no
     // longer than the garage's 2 s wait.
-    EXPECT_NEAR(entered[1].second, gustoInLength, 2 * Frame);
-    EXPECT_LE(entered[2].second - entered[1].second, 2.0f + Frame);
+    EXPECT_NEAR(entered[1].second, gustoInLength, 2 * RigFrame);
+    EXPECT_LE(entered[2].second - entered[1].second, 2.0f + RigFrame);
     // When the garage's 2 s timer ends, the thumbs are up.
     if (std::string(gesture) != "Wave") { EXPECT_EQ(armAt2s, "arm_right_thumb"); }
     EXPECT_EQ(events->counts["Arrived"], 1);
@@ -242,15 +242,15 @@ TEST_F(ShippedMascot, EachGestureWalksInPlaysOnceAndReturnsToIdle) {
 TEST_F(ShippedMascot, WalksInFromOffStageAndBlinksWhileIdle) {
   engine::Scene scene;
   SceneObject* rig = Build(scene);
-  scene.Tick(Frame);
+  scene.Tick(RigFrame);
   animator->Play("GustoIn");
-  scene.Tick(Frame);
+  scene.Tick(RigFrame);
   EXPECT_LT(rig->LocalPosition().x, -900.0f);
   auto* eyes = builder->PartObject("Eyes")->GetComponent<RigSprite>();
   std::set<std::string> eyeSprites;
   float lowestBody = 1e9f;
-  for (float t = 0; t < 6.0f; t += Frame) {
-    scene.Tick(Frame);
+  for (float t = 0; t < 6.0f; t += RigFrame) {
+    scene.Tick(RigFrame);
     eyeSprites.insert(eyes->SpriteName());
     lowestBody = std::min(lowestBody, builder->PartObject("Body")->LocalScale().y);
   }
@@ -283,7 +283,7 @@ TEST(AnimatorCues, PlaysTheEntryStateAndTheNextTriggerOnItsTimetable) {
   std::vector<int> givenAt;  // frame numbers at which a cue was given
   for (int frame = 1; frame <= 64; ++frame) {
     const int before = cues->CuesGiven();
-    scene.Tick(Frame);
+    scene.Tick(RigFrame);
     if (cues->CuesGiven() != before) {
       givenAt.push_back(frame);
       EXPECT_EQ(animator->CurrentStateName(), "In");

@@ -12,7 +12,7 @@
 
 namespace {
 
-void RegisterTypes(engine::TypeRegistry& registry) {
+void RegisterBaseballTypes(engine::TypeRegistry& registry) {
   Ball2D::RegisterType(registry);
   BallsGenerator::RegisterType(registry);
   BaseballGustoArms::RegisterType(registry);
@@ -21,7 +21,7 @@ void RegisterTypes(engine::TypeRegistry& registry) {
   RegisterBaseballTasksManagers();
 }
 
-ActivityContent Content() {
+ActivityContent BaseballContent() {
   ActivityContent content;
   // The repeat button's two faces, switched as the request is said.
   for (const char* name : {BaseballPage::RepeatActiveSprite, BaseballPage::RepeatInactiveSprite})
@@ -29,7 +29,7 @@ ActivityContent Content() {
   return content;
 }
 
-void SetServices(const ActivityServices& services) {
+void SetBaseballServices(const ActivityServices& services) {
   BaseballServices::Options = services.Options;
   BaseballServices::Media = services.Media;
 }
@@ -39,7 +39,7 @@ void SetServices(const ActivityServices& services) {
 void RegisterBaseballActivity(ActivityRegistry& activities) {
   activities.Add({.PageType = "BaseballPage",
                   .RewardParts = {"4"},
-                  .RegisterTypes = &RegisterTypes,
-                  .Content = Content(),
-                  .SetServices = &SetServices});
+                  .RegisterTypes = &RegisterBaseballTypes,
+                  .Content = BaseballContent(),
+                  .SetServices = &SetBaseballServices});
 }

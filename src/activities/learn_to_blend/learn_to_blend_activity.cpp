@@ -12,7 +12,7 @@
 
 namespace {
 
-void RegisterTypes(engine::TypeRegistry& registry) {
+void RegisterLearnToBlendTypes(engine::TypeRegistry& registry) {
   PlayableComponent::RegisterType(registry);
   Letter::RegisterType(registry);
   Turtle::RegisterType(registry);
@@ -21,12 +21,12 @@ void RegisterTypes(engine::TypeRegistry& registry) {
   RegisterLearnToBlendTasksManagers();
 }
 
-void SetServices(const ActivityServices& services) {
+void SetLearnToBlendServices(const ActivityServices& services) {
   LearnToBlendServices::Options = services.Options;
   LearnToBlendServices::Media = services.Media;
 }
 
-ActivityContent Content() {
+ActivityContent LearnToBlendContent() {
   ActivityContent content;
   content.Effects = {
       "act1/walk_cane",      // Gusto crossing slowly with his cane
@@ -50,7 +50,7 @@ ActivityContent Content() {
 void RegisterLearnToBlendActivity(ActivityRegistry& activities) {
   activities.Add({.PageType = "LearnToBlendPage",
                   .RewardParts = {"1"},
-                  .RegisterTypes = &RegisterTypes,
-                  .Content = Content(),
-                  .SetServices = &SetServices});
+                  .RegisterTypes = &RegisterLearnToBlendTypes,
+                  .Content = LearnToBlendContent(),
+                  .SetServices = &SetLearnToBlendServices});
 }

@@ -23,7 +23,7 @@ void AddNumbered(ActivityContent& content, std::string_view prefix, int count) {
     content.Voices.push_back({std::string(prefix) + std::to_string(i), VoiceKind::Prompt, ""});
 }
 
-void RegisterTypes(engine::TypeRegistry& registry) {
+void RegisterMagicForestTypes(engine::TypeRegistry& registry) {
   Pot::RegisterType(registry);
   Rock::RegisterType(registry);
   Cauldron::RegisterType(registry);
@@ -40,7 +40,7 @@ void RegisterTypes(engine::TypeRegistry& registry) {
   RegisterMagicForestTasksManagers();
 }
 
-ActivityContent Content() {
+ActivityContent MagicForestContent() {
   ActivityContent content;
   content.Effects = {
       "act5/forest_ambience",  // the magic forest's looping background
@@ -61,7 +61,7 @@ ActivityContent Content() {
   return content;
 }
 
-void SetServices(const ActivityServices& services) {
+void SetMagicForestServices(const ActivityServices& services) {
   MagicForestServices::Options = services.Options;
   MagicForestServices::Media = services.Media;
 }
@@ -71,7 +71,7 @@ void SetServices(const ActivityServices& services) {
 void RegisterMagicForestActivity(ActivityRegistry& activities) {
   activities.Add({.PageType = "MagicForestPage",
                   .RewardParts = {"5"},
-                  .RegisterTypes = &RegisterTypes,
-                  .Content = Content(),
-                  .SetServices = &SetServices});
+                  .RegisterTypes = &RegisterMagicForestTypes,
+                  .Content = MagicForestContent(),
+                  .SetServices = &SetMagicForestServices});
 }

@@ -10,14 +10,14 @@
 
 namespace {
 
-void RegisterTypes(engine::TypeRegistry& registry) {
+void RegisterMakeWordsTypes(engine::TypeRegistry& registry) {
   Cube3D::RegisterType(registry);
   Canvas::RegisterType(registry);
   MakeWordsPage::RegisterType(registry);
   RegisterMakeWordsTasksManagers();
 }
 
-ActivityContent Content() {
+ActivityContent MakeWordsContent() {
   ActivityContent content;
   // The cube faces: every letter, the question face and the blank top and bottom.
   for (char c = 'a'; c <= 'z'; ++c) content.Sprites.push_back({"cubes", std::string(1, c)});
@@ -30,7 +30,7 @@ ActivityContent Content() {
   return content;
 }
 
-void SetServices(const ActivityServices& services) {
+void SetMakeWordsServices(const ActivityServices& services) {
   MakeWordsServices::Options = services.Options;
   MakeWordsServices::Media = services.Media;
 }
@@ -40,7 +40,7 @@ void SetServices(const ActivityServices& services) {
 void RegisterMakeWordsActivity(ActivityRegistry& activities) {
   activities.Add({.PageType = "MakeWordsPage",
                   .RewardParts = {"3"},
-                  .RegisterTypes = &RegisterTypes,
-                  .Content = Content(),
-                  .SetServices = &SetServices});
+                  .RegisterTypes = &RegisterMakeWordsTypes,
+                  .Content = MakeWordsContent(),
+                  .SetServices = &SetMakeWordsServices});
 }

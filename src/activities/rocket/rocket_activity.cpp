@@ -14,7 +14,7 @@
 
 namespace {
 
-void RegisterTypes(engine::TypeRegistry& registry) {
+void RegisterRocketTypes(engine::TypeRegistry& registry) {
   TimeBar::RegisterType(registry);
   Ignition::RegisterType(registry);
   RocketPart::RegisterType(registry);
@@ -25,7 +25,7 @@ void RegisterTypes(engine::TypeRegistry& registry) {
   RegisterRocketTasksManagers();
 }
 
-ActivityContent Content() {
+ActivityContent RocketContent() {
   ActivityContent content;
   content.Voices = {{RocketPage::NewRocketVoice, VoiceKind::Prompt, ""}};  // the prompt of a round after the first
   content.Effects = {
@@ -42,7 +42,7 @@ ActivityContent Content() {
   return content;
 }
 
-void SetServices(const ActivityServices& services) {
+void SetRocketServices(const ActivityServices& services) {
   RocketServices::Options = services.Options;
   RocketServices::Media = services.Media;
   RocketServices::ResourcesFolder = services.ResourcesFolder;
@@ -53,7 +53,7 @@ void SetServices(const ActivityServices& services) {
 void RegisterRocketActivity(ActivityRegistry& activities) {
   activities.Add({.PageType = "RocketPage",
                   .RewardParts = {"6"},
-                  .RegisterTypes = &RegisterTypes,
-                  .Content = Content(),
-                  .SetServices = &SetServices});
+                  .RegisterTypes = &RegisterRocketTypes,
+                  .Content = RocketContent(),
+                  .SetServices = &SetRocketServices});
 }

@@ -15,7 +15,7 @@
 
 namespace {
 
-void RegisterTypes(engine::TypeRegistry& registry) {
+void RegisterTryReadingTypes(engine::TypeRegistry& registry) {
   UICornerAnswer::RegisterType(registry);
   CornersManager::RegisterType(registry);
   TryReadingLayout::RegisterType(registry);
@@ -25,7 +25,7 @@ void RegisterTypes(engine::TypeRegistry& registry) {
   RegisterTryReadingTasksManagers();
 }
 
-ActivityContent Content() {
+ActivityContent TryReadingContent() {
   ActivityContent content;
   content.Effects = {"act2/skateboard"};  // the animal riding in and away
   // Every animal's head and captioned helmet for the corners, and its pictures on the skateboard.
@@ -43,6 +43,6 @@ ActivityContent Content() {
 void RegisterTryReadingActivity(ActivityRegistry& activities) {
   activities.Add({.PageType = "TryReadingPage",
                   .RewardParts = {"2"},
-                  .RegisterTypes = &RegisterTypes,
-                  .Content = Content()});
+                  .RegisterTypes = &RegisterTryReadingTypes,
+                  .Content = TryReadingContent()});
 }

@@ -45,7 +45,7 @@ enum Id : int {
   Screenshot,
   QuitAfterScript,
   Shots,
-  Trace,
+  TraceOpt,
   Debug,
   Seed,
   ResourcesOpt,
@@ -72,7 +72,7 @@ constexpr Entry Entries[] = {
     {"screenshot", Screenshot, "T:FILE", "save the frame drawn at game time T seconds as PNG (repeatable)"},
     {"quit-after-script", QuitAfterScript, "S", "stop S seconds after the script's last step"},
     {"shots", Shots, "DIR", "save the script's `shot NAME` steps as DIR/NAME.png"},
-    {"trace", Trace, nullptr, "print the content folder, page navigations and sounds, with the game time"},
+    {"trace", TraceOpt, nullptr, "print the content folder, page navigations and sounds, with the game time"},
     {"debug", Debug, nullptr, "let the developer's gestures switch debug mode on"},
     {"seed", Seed, "N", "seed the random generator (repeatable runs)"},
     {"resources", ResourcesOpt, "DIR", "where the built content lives"},
@@ -155,7 +155,7 @@ std::optional<HostOptions> ParseHostOptions(const std::vector<std::string>& args
       case Fullscreen: o.fullscreen = true; break;
       case Kiosk: o.kiosk = true; break;
       case Verbose: o.verbose = true; break;
-      case Trace: o.trace = true; break;
+      case TraceOpt: o.trace = true; break;
       case Debug: o.debug = true; break;
       case Size: {
         auto x = v.find('x');

@@ -11,6 +11,7 @@
 
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_system.h"
+#include "engine/ascii.h"
 #include "engine/log.h"
 #include "engine/render/atlas.h"
 #include "engine/render/render_device.h"
@@ -22,14 +23,9 @@
 namespace fs = std::filesystem;
 
 namespace {
-std::string Lower(std::string s) {
-  std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return s;
-}
-
 enum class FileKind { Picture, Sound, Text };
 FileKind KindOfFile(const std::string& name) {
-  const std::string ext = Lower(fs::path(name).extension().string());
+  const std::string ext = engine::AsciiLower(fs::path(name).extension().string());
   for (const char* e : {".png", ".jpg", ".jpeg", ".bmp", ".tga", ".tif", ".svg"})
     if (ext == e) return FileKind::Picture;
   for (const char* e : {".ogg", ".wav", ".mp3", ".flac"})
@@ -93,7 +89,7 @@ std::shared_ptr<AssetBundle> AssetBundle::Open(const std::string& folder, const 
       engine::LogError("AssetBundle: '" + manifest.string() + "': each asset is a name or an object with a name");
       return nullptr;
     }
-    entry.name = Lower(entry.name);
+    entry.name = engine::AsciiLower(entry.name);
     if (!engine::Resources::IsSafeRelativePath(entry.name)) {
       engine::LogError("AssetBundle: '" + manifest.string() + "': refused the asset name '" + entry.name + "'");
       return nullptr;

@@ -3,15 +3,9 @@
 #include <algorithm>
 #include <cctype>
 
+#include "engine/ascii.h"
 #include "engine/log.h"
 #include "resources/resources_loader_default.h"
-
-namespace {
-std::string Lower(std::string s) {
-  std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return s;
-}
-}  // namespace
 
 Asset ResourcesLoaderFromAssetBundle::Load(const std::string& path, AssetKind kind) {
   return ResourcesLoaderDefault::LoadFromStore(path, kind, "ResourcesLoaderFromAssetBundle.Load");
@@ -24,12 +18,12 @@ std::vector<engine::Sprite> ResourcesLoaderFromAssetBundle::ExtractSprites(const
 }
 
 Asset ResourcesLoaderFromAssetBundle::FindAssetByFullPath(const std::string& name, AssetKind kind) {
-  engine::LogError("Incorrect asset name:" + Lower(name));
+  engine::LogError("Incorrect asset name:" + engine::AsciiLower(name));
   return {};
 }
 
 std::optional<std::vector<engine::Sprite>> ResourcesLoaderFromAssetBundle::FindAssetsByFullPath(const std::string& name) {
-  engine::LogError("Incorrect asset name:" + Lower(name));
+  engine::LogError("Incorrect asset name:" + engine::AsciiLower(name));
   return std::nullopt;
 }
 

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <filesystem>
 
+#include "engine/ascii.h"
 #include "engine/log.h"
 #include "engine/resources.h"
 #include "engine/scene.h"
@@ -14,11 +15,6 @@ std::string ResourcesLoaderStreamingAssets::_streamingAssetsPath;
 
 namespace {
 constexpr const char* FullPathPrefix = "Assets/Resources/";
-
-std::string Lower(std::string s) {
-  std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return s;
-}
 }  // namespace
 
 std::string ResourcesLoaderStreamingAssets::StreamingAssetsPath() {
@@ -81,7 +77,7 @@ void ResourcesLoaderStreamingAssets::UnloadBundle(const std::string& name, bool 
 }
 
 Asset ResourcesLoaderStreamingAssets::FindAssetByFullPath(const std::string& name, AssetKind kind) {
-  const std::string lowered = Lower(name);
+  const std::string lowered = engine::AsciiLower(name);
   for (const auto& bundle : _loadedAssetBundles) {
     for (const std::string& assetName : bundle->GetAllAssetNames()) {
       if (!assetName.starts_with(lowered)) continue;
@@ -94,7 +90,7 @@ Asset ResourcesLoaderStreamingAssets::FindAssetByFullPath(const std::string& nam
 }
 
 std::optional<std::vector<engine::Sprite>> ResourcesLoaderStreamingAssets::FindAssetsByFullPath(const std::string& name) {
-  const std::string lowered = Lower(name);
+  const std::string lowered = engine::AsciiLower(name);
   for (const auto& bundle : _loadedAssetBundles) {
     for (const std::string& assetName : bundle->GetAllAssetNames()) {
       if (!assetName.starts_with(lowered)) continue;

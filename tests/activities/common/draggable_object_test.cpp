@@ -38,7 +38,7 @@ class PatternDraggable : public DraggableClass<Self> {
 class Letter : public PatternDraggable<Letter> {};
 class Pot : public PatternDraggable<Pot> {};
 
-class DraggableFixture : public engine::testing::TouchFixture {
+class DraggableFixture : public engine::touch_testing::TouchFixture {
  protected:
   DraggableFixture() {
     Letter::SetTouchesEnabled(true);

@@ -83,7 +83,7 @@ class RecordingHost : public IExerciseHost {
 };
 
 // Frames as long as the fixed step: every frame runs one timer step.
-constexpr float kFrame = 0.02f;
+constexpr float kManagerFrame = 0.02f;
 
 class TasksManagerFixture : public ::testing::Test {
  protected:
@@ -110,7 +110,7 @@ class TasksManagerFixture : public ::testing::Test {
 
   double Now() const { return scene.Time().time; }
   void RunUntil(double t) {
-    while (Now() + kFrame * 0.5 < t) scene.Tick(kFrame);
+    while (Now() + kManagerFrame * 0.5 < t) scene.Tick(kManagerFrame);
   }
   // When the button was last unlocked; negative when it never was after the last lock.
   static double UnlockedAt(const DefaultManager& m) {
@@ -319,8 +319,8 @@ TEST_F(TasksManagerFixture, RepeatButtonUnlocksWhenTheVoicesHaveEnded) {
   const Case cases[] = {
       {{"test/one_two", "test/zero_eight"}, 2.5},  // 1.2 + 0.5 + 0.8
       {{"test/one_two"}, 1.2},
-      {{}, kFrame},                 // a negative interval fires at the next fixed step
-      {{"test/no_such_voice"}, kFrame},  // what the player reports for it: nothing
+      {{}, kManagerFrame},                 // a negative interval fires at the next fixed step
+      {{"test/no_such_voice"}, kManagerFrame},  // what the player reports for it: nothing
   };
   for (const Case& c : cases) {
     DefaultManager m;
@@ -331,7 +331,7 @@ TEST_F(TasksManagerFixture, RepeatButtonUnlocksWhenTheVoicesHaveEnded) {
     EXPECT_FALSE(m.interactable.front().second);
     RunUntil(start + c.unlockAfter + 0.2);
     ASSERT_EQ(m.interactable.size(), 2u) << c.unlockAfter;
-    EXPECT_NEAR(UnlockedAt(m) - start, c.unlockAfter, kFrame + 1e-6) << c.unlockAfter;
+    EXPECT_NEAR(UnlockedAt(m) - start, c.unlockAfter, kManagerFrame + 1e-6) << c.unlockAfter;
     EXPECT_FALSE(m._voiceEndDispatcherTimer) << "the timer outlived its tick";
   }
 }
@@ -345,7 +345,7 @@ TEST_F(TasksManagerFixture, ALaterLockReplacesTheEarlierOne) {
   int unlocks = 0;
   for (auto& [t, value] : manager.interactable) unlocks += value;
   EXPECT_EQ(unlocks, 1);
-  EXPECT_NEAR(UnlockedAt(manager), 1.6, kFrame + 1e-6);
+  EXPECT_NEAR(UnlockedAt(manager), 1.6, kManagerFrame + 1e-6);
 }
 
 TEST_F(TasksManagerFixture, LockRepeatButtonHoldsUntilTheNextTimedLock) {

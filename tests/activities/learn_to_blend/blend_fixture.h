@@ -33,7 +33,7 @@ namespace blend_test {
 
 using Kind = engine::AudioRecord::Kind;
 
-class BlendFixture : public engine::testing::TouchFixture {
+class BlendFixture : public engine::touch_testing::TouchFixture {
  protected:
   BlendFixture() : folder(NewFolder()) {
     engine::Resources::SetRoot(folder.string());

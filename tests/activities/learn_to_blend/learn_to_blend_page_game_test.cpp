@@ -164,7 +164,7 @@ struct Once {
   }
 };
 
-constexpr double Frame = 1.5 / 60.0;
+constexpr double BlendFrame = 1.5 / 60.0;
 
 TEST_F(LearnToBlendGame, AFreshInstallPlaysTheTutorial) {
   double introLength = 0, promptLength = 0, crossed = -1;
@@ -183,24 +183,24 @@ TEST_F(LearnToBlendGame, AFreshInstallPlaysTheTutorial) {
   ASSERT_GT(introLength, 1.0);
   // The intro, the tap prompt after the usual gap; the hand 9 s in and every 8 s after each hint.
   ASSERT_EQ(watch.Heard("act1/Intro_first").size(), 1u);
-  EXPECT_NEAR(watch.Heard("act1/Intro_first")[0], 0.0, Frame);
+  EXPECT_NEAR(watch.Heard("act1/Intro_first")[0], 0.0, BlendFrame);
   ASSERT_FALSE(Nothing(watch.Heard("act1/hint_tapOnGusto")));
-  EXPECT_NEAR(watch.Heard("act1/hint_tapOnGusto")[0], introLength + 0.5, 2 * Frame);
+  EXPECT_NEAR(watch.Heard("act1/hint_tapOnGusto")[0], introLength + 0.5, 2 * BlendFrame);
   ASSERT_GE(watch.hands.size(), 2u);
-  EXPECT_NEAR(watch.hands[0], 9.0, 2 * Frame);
-  EXPECT_NEAR(watch.hands[1], 9.0 + promptLength + 8.0, 3 * Frame);
+  EXPECT_NEAR(watch.hands[0], 9.0, 2 * BlendFrame);
+  EXPECT_NEAR(watch.hands[1], 9.0 + promptLength + 8.0, 3 * BlendFrame);
   // The cane crossing, then "Great!", the whisper 1.5 s later with the hand, the hand again 10 s on.
-  EXPECT_NEAR(crossed, 26.0, 3 * Frame);
+  EXPECT_NEAR(crossed, 26.0, 3 * BlendFrame);
   ASSERT_EQ(watch.Heard("act1/great").size(), 1u);
-  EXPECT_NEAR(watch.Heard("act1/great")[0], crossed, 2 * Frame);
+  EXPECT_NEAR(watch.Heard("act1/great")[0], crossed, 2 * BlendFrame);
   ASSERT_EQ(watch.Heard("act1/hint_tapOnGustoSilent").size(), 1u);
-  EXPECT_NEAR(watch.Heard("act1/hint_tapOnGustoSilent")[0], crossed + 1.5, 2 * Frame);
+  EXPECT_NEAR(watch.Heard("act1/hint_tapOnGustoSilent")[0], crossed + 1.5, 2 * BlendFrame);
   std::vector<double> after;
   for (double h : watch.hands)
     if (h > 20.0) after.push_back(h - crossed);
   ASSERT_GE(after.size(), 2u);
-  EXPECT_NEAR(after[0], 1.5, 2 * Frame) << "the whisper's hand";
-  EXPECT_NEAR(after[1], 10.0, 2 * Frame) << "the repeating hand";
+  EXPECT_NEAR(after[0], 1.5, 2 * BlendFrame) << "the whisper's hand";
+  EXPECT_NEAR(after[1], 10.0, 2 * BlendFrame) << "the repeating hand";
   for (const char* heard : {"shared/sounds/sound_a", "shared/sounds/sound_n", "shared/sounds/sound_t"})
     EXPECT_EQ(watch.Heard(heard).size(), 1u) << heard;
   EXPECT_TRUE(logs.Errors().empty()) << logs.Errors().front();
@@ -226,13 +226,13 @@ TEST_F(LearnToBlendGame, ALaterVisitShowsTheHandAndSaysTapMeThreeTimesAndATouchS
   ASSERT_EQ(exit, 0);
   EXPECT_TRUE(Nothing(watch.Heard("act1/Intro_first"))) << "no tutorial";
   ASSERT_EQ(watch.hands.size(), 4u) << "three while waiting, one after the touch";
-  EXPECT_NEAR(watch.hands[0], 1.0, 2 * Frame);
-  EXPECT_NEAR(watch.hands[1] - watch.hands[0], promptLength + 8.0, 2 * Frame);
-  EXPECT_NEAR(watch.hands[2] - watch.hands[1], promptLength + 8.0, 2 * Frame);
-  EXPECT_NEAR(watch.hands[3], touch + 2.0 / 60.0 + 8.0, 3 * Frame) << "from the finger's last frame down";
+  EXPECT_NEAR(watch.hands[0], 1.0, 2 * BlendFrame);
+  EXPECT_NEAR(watch.hands[1] - watch.hands[0], promptLength + 8.0, 2 * BlendFrame);
+  EXPECT_NEAR(watch.hands[2] - watch.hands[1], promptLength + 8.0, 2 * BlendFrame);
+  EXPECT_NEAR(watch.hands[3], touch + 2.0 / 60.0 + 8.0, 3 * BlendFrame) << "from the finger's last frame down";
   const std::vector<double> said = watch.played["hint_tapOnGusto"];
   ASSERT_EQ(said.size(), watch.hands.size()) << "each hand with its voice";
-  for (size_t i = 0; i < said.size(); ++i) EXPECT_NEAR(said[i], watch.hands[i], 2 * Frame) << "hint " << i;
+  for (size_t i = 0; i < said.size(); ++i) EXPECT_NEAR(said[i], watch.hands[i], 2 * BlendFrame) << "hint " << i;
 }
 
 // After a slow crossing Gusto waits on the far side: the hand and "tap me" 2 s on, then twice more;
@@ -267,8 +267,8 @@ TEST_F(LearnToBlendGame, AfterACrossingAndBackAtTheStartTheHandAndTapMeComeAgain
   ASSERT_EQ(hands.size(), expected.size());
   ASSERT_EQ(said.size(), expected.size()) << "each hand with its voice";
   for (size_t i = 0; i < expected.size(); ++i) {
-    EXPECT_NEAR(hands[i], expected[i], 3 * Frame) << "hand " << i;
-    EXPECT_NEAR(said[i], expected[i], 3 * Frame) << "voice " << i;
+    EXPECT_NEAR(hands[i], expected[i], 3 * BlendFrame) << "hand " << i;
+    EXPECT_NEAR(said[i], expected[i], 3 * BlendFrame) << "voice " << i;
   }
 }
 
@@ -479,12 +479,12 @@ TEST_F(LearnToBlendGame, ThePlanesFirstHandFollowsTheTutorialAsItWasBeforeTheRun
     ASSERT_EQ(exit, 0);
     ASSERT_EQ(watch.Heard("shared/words/word_ant").size(), 1u) << "the plane said the word";
     const double said = watch.Heard("shared/words/word_ant")[0];
-    EXPECT_NEAR(said, 0.5 + 1.8 + 1.5, 3 * Frame) << "the run, then the flight";
+    EXPECT_NEAR(said, 0.5 + 1.8 + 1.5, 3 * BlendFrame) << "the run, then the flight";
     std::vector<double> after;
     for (double h : watch.hands)
       if (h > said) after.push_back(h - said);
     ASSERT_FALSE(after.empty());
-    EXPECT_NEAR(after[0], c.firstHand, 2 * Frame);
+    EXPECT_NEAR(after[0], c.firstHand, 2 * BlendFrame);
     fs::remove_all(_data);
   }
 }

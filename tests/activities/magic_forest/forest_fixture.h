@@ -20,7 +20,7 @@ namespace forest_test {
 
 using StoredOptions = activity_test::StoredOptions<MagicForestServices>;
 
-class ForestScene : public engine::testing::TouchFixture {
+class ForestScene : public engine::touch_testing::TouchFixture {
  protected:
   ForestScene() {
     Rock::SetEnableTouches(true);

@@ -30,7 +30,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string Env(const char* name) {
+std::string ForestEnv(const char* name) {
   const char* v = std::getenv(name);
   return v ? v : "";
 }
@@ -85,7 +85,7 @@ class Finger {
 class ForestPageGameTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (Env("GAME_RESOURCES_DIR").empty() || !fs::exists(fs::path(Env("GAME_RESOURCES_DIR")) / "Scenes"))
+    if (ForestEnv("GAME_RESOURCES_DIR").empty() || !fs::exists(fs::path(ForestEnv("GAME_RESOURCES_DIR")) / "Scenes"))
       GTEST_SKIP() << "no built content";
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
     _data = fs::temp_directory_path() / (std::string("forest_page_game_") + info->name() + "_" + std::to_string(::getpid()));
@@ -102,7 +102,7 @@ class ForestPageGameTest : public ::testing::Test {
 
   int Run(double seconds, const std::function<void(engine::Scene&, MagicForestPage&, Finger&)>& drive) {
     std::vector<std::string> args{"--headless", "--size", "384x216", "--seed", "4", "--seconds", std::to_string(seconds),
-                                  "--data", (_data / "store").string(), "--resources", Env("GAME_RESOURCES_DIR"),
+                                  "--data", (_data / "store").string(), "--resources", ForestEnv("GAME_RESOURCES_DIR"),
                                   "--script", _script.string()};
     std::string error;
     auto options = engine::ParseHostOptions(args, &error);

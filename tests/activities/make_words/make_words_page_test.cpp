@@ -47,7 +47,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string Env(const char* name) {
+std::string MakeWordsEnv(const char* name) {
   const char* v = std::getenv(name);
   return v ? v : "";
 }
@@ -59,7 +59,7 @@ struct Happening {
 };
 
 // What a run saw of the page, frame by frame.
-struct Watch {
+struct WordsWatch {
   MakeWordsPage* page = nullptr;
   std::vector<Happening> sounds;
   // "pulse <cube index>" and "still <cube index>" as a cube starts and stops pulsing.
@@ -141,7 +141,7 @@ void TurnToAnswers(MakeWordsPage& page) {
 class MakeWordsPageTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (Env("GAME_RESOURCES_DIR").empty() || !fs::exists(fs::path(Env("GAME_RESOURCES_DIR")) / "Scenes"))
+    if (MakeWordsEnv("GAME_RESOURCES_DIR").empty() || !fs::exists(fs::path(MakeWordsEnv("GAME_RESOURCES_DIR")) / "Scenes"))
       GTEST_SKIP() << "no built content";
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
     std::string name = std::string(info->name());
@@ -164,7 +164,7 @@ class MakeWordsPageTest : public ::testing::Test {
           const std::string& script = "") {
     std::vector<std::string> args{"--headless", "--size",    size,          "--seed",      "1",
                                   "--seconds",  std::to_string(seconds),    "--scene",     "game",
-                                  "--data",     _data.string(), "--resources", Env("GAME_RESOURCES_DIR")};
+                                  "--data",     _data.string(), "--resources", MakeWordsEnv("GAME_RESOURCES_DIR")};
     if (!script.empty()) {
       args.push_back("--script");
       args.push_back(script);
@@ -196,7 +196,7 @@ class MakeWordsPageTest : public ::testing::Test {
     return host.Run(BuildGameScene);
   }
 
-  Watch watch;
+  WordsWatch watch;
   std::optional<double> alive;
   std::function<void(MakeWordsPage&)> beforeOpening;
   fs::path _data;

@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr float kFrame = 0.02f;
+constexpr float kIgnitionFrame = 0.02f;
 
 class IgnitionTest : public ::testing::Test {
  protected:
@@ -22,7 +22,7 @@ class IgnitionTest : public ::testing::Test {
   }
   void RunFor(double seconds) {
     const double end = scene.Time().time + seconds;
-    while (scene.Time().time + kFrame * 0.5 < end) scene.Tick(kFrame);
+    while (scene.Time().time + kIgnitionFrame * 0.5 < end) scene.Tick(kIgnitionFrame);
   }
   size_t Storyboards() const { return flameObject->GetComponents<Storyboard>().size(); }
 
@@ -66,16 +66,16 @@ TEST_F(IgnitionTest, AnimatedSizeRunsLinearlyAndEndsExactlyOnTheTarget) {
   flame->AnimateGrowingUp();  // 0.75 s from the current size to 2.5
   std::vector<float> sizes;
   for (int i = 0; i < 60 && flame->IsAnimating(); ++i) {
-    scene.Tick(kFrame);
+    scene.Tick(kIgnitionFrame);
     sizes.push_back(flame->SizeCoefficient());
   }
   EXPECT_FALSE(flame->IsAnimating());
   EXPECT_EQ(flame->SizeCoefficient(), 2.5f);
   EXPECT_FLOAT_EQ(particles->Settings().rate, 150.0f);
   ASSERT_GE(sizes.size(), 3u);
-  EXPECT_NEAR(sizes[0], 1.0f + 1.5f * kFrame / 0.75f, 1e-4f);
+  EXPECT_NEAR(sizes[0], 1.0f + 1.5f * kIgnitionFrame / 0.75f, 1e-4f);
   for (size_t i = 1; i < sizes.size(); ++i) EXPECT_GE(sizes[i], sizes[i - 1]);
-  EXPECT_NEAR(static_cast<double>(sizes.size()) * kFrame, 0.75, 3 * kFrame);
+  EXPECT_NEAR(static_cast<double>(sizes.size()) * kIgnitionFrame, 0.75, 3 * kIgnitionFrame);
   EXPECT_EQ(Storyboards(), 0u);
 }
 

@@ -35,7 +35,7 @@ RocketModel TestModel(const std::string& id = "1") {
   return model;
 }
 
-class RocketScene : public engine::testing::TouchFixture {
+class RocketScene : public engine::touch_testing::TouchFixture {
  protected:
   RocketScene() {
     RocketPart::SetEnableTouches(true);

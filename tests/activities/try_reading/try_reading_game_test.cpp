@@ -41,7 +41,7 @@ namespace {
 
 constexpr double Tolerance = 0.05;  // a frame and a fixed step
 
-std::string Env(const char* name) {
+std::string TryReadingEnv(const char* name) {
   const char* v = std::getenv(name);
   return v ? v : "";
 }
@@ -175,7 +175,7 @@ class Game {
 class TryReadingGame : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (Env("GAME_RESOURCES_DIR").empty() || !fs::exists(fs::path(Env("GAME_RESOURCES_DIR")) / "Scenes"))
+    if (TryReadingEnv("GAME_RESOURCES_DIR").empty() || !fs::exists(fs::path(TryReadingEnv("GAME_RESOURCES_DIR")) / "Scenes"))
       GTEST_SKIP() << "no built content";
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
     _data = fs::temp_directory_path() /
@@ -195,7 +195,7 @@ class TryReadingGame : public ::testing::Test {
     NativePluginFactory::SetNativePlugin(std::make_unique<CountingPlugin>(&game.vibrations));
     std::vector<std::string> args{"--headless", "--size", "384x216", "--seed", "1", "--seconds",
                                   std::to_string(seconds), "--data", _data.string(), "--resources",
-                                  Env("GAME_RESOURCES_DIR")};
+                                  TryReadingEnv("GAME_RESOURCES_DIR")};
     std::string error;
     auto options = engine::ParseHostOptions(args, &error);
     EXPECT_TRUE(options) << error;
@@ -215,7 +215,7 @@ using Step = Game::Step;
 Step EnterPage() {
   return {[](Game& g) { return g.Settled(); }, [](Game& g) { g.Enter(); }};
 }
-Step At(const std::string& mark, double after, std::function<void(Game&)> act) {
+Step ReadingAt(const std::string& mark, double after, std::function<void(Game&)> act) {
   return {[mark, after](Game& g) { return g.MarkOf(mark) >= 0 && g.Now() >= g.MarkOf(mark) + after; }, std::move(act)};
 }
 Step When(std::function<bool(Game&)> ready, std::function<void(Game&)> act) { return {std::move(ready), std::move(act)}; }
@@ -239,7 +239,7 @@ TEST_F(TryReadingGame, OneAnimalFromHeadsToRideOffThenTheNextOnesHeads) {
   g.steps = {
       EnterPage(),
       // Untouched, the hint comes; then the right head.
-      At("arrived", 11.5, [](Game& game) {
+      ReadingAt("arrived", 11.5, [](Game& game) {
         // The name on the skateboard: one tile per letter, side by side, centred.
         std::vector<std::pair<std::string, float>> tiles;
         for (const auto& tile : game.page->HeadsLayout->Letters)
@@ -253,14 +253,14 @@ TEST_F(TryReadingGame, OneAnimalFromHeadsToRideOffThenTheNextOnesHeads) {
              game.Tap(game.page->HelmetsLayout->SkateTexture->Owner());
              game.Mark("animalTapped");
            }),
-      At("animalTapped", 1.0, [](Game& game) { game.Tap(game.Corner(game.page->HelmetsLayout.Get(), true)->Owner()); }),
+      ReadingAt("animalTapped", 1.0, [](Game& game) { game.Tap(game.Corner(game.page->HelmetsLayout.Get(), true)->Owner()); }),
       // The helmeted animal is silent.
-      At("rideAway", 0.3, [](Game& game) {
+      ReadingAt("rideAway", 0.3, [](Game& game) {
         game.Tap(game.page->HelmetsLayout->SkateTexture->Owner());
         game.Mark("helmetedTapped");
       }),
       When([](Game& game) { return game.MarkOf("nextHeads") >= 0; }, [](Game&) {}),
-      At("nextHeads", 16.0, [&passedLevels](Game& game) { passedLevels = game.page->PassedLevelsCount(); }),
+      ReadingAt("nextHeads", 16.0, [&passedLevels](Game& game) { passedLevels = game.page->PassedLevelsCount(); }),
   };
   ASSERT_TRUE(Run(g, 60));
   const double arrived = g.MarkOf("arrived");
@@ -293,14 +293,14 @@ TEST_F(TryReadingGame, ATouchOrAWrongHeadReArmsTheHintForTenSeconds) {
   for (const Case& c : {Case{"a touch on the sky", false}, Case{"a wrong head", true}}) {
     SCOPED_TRACE(c.what);
     Game g;
-    g.steps = {EnterPage(), At("arrived", 4.0, [c](Game& game) {
+    g.steps = {EnterPage(), ReadingAt("arrived", 4.0, [c](Game& game) {
                  if (c.wrongHead)
                    game.Tap(game.Corner(game.page->HeadsLayout.Get(), false)->Owner());
                  else
                    game.TapPixels({engine::Screen::Width() * 0.5f, engine::Screen::Height() * 0.9f});
                  game.Mark("tap");
                }),
-               At("tap", 15.0, [](Game&) {})};
+               ReadingAt("tap", 15.0, [](Game&) {})};
     ASSERT_TRUE(Run(g, 40));
     const double hint = g.SoundAt("act2_hintTapLetters");
     if (!c.wrongHead) {
@@ -350,12 +350,12 @@ TEST_F(TryReadingGame, AWaitingChildGetsTheHandAndTheVoiceAgainInBothSteps) {
     };
     g.steps = {EnterPage()};
     if (c.helmets)
-      g.steps.push_back(At("arrived", 4.0, [](Game& game) { game.Tap(game.Corner(game.page->HeadsLayout.Get(), true)->Owner()); }));
-    g.steps.push_back(At("arrived", 110.0, [](Game& game) {
+      g.steps.push_back(ReadingAt("arrived", 4.0, [](Game& game) { game.Tap(game.Corner(game.page->HeadsLayout.Get(), true)->Owner()); }));
+    g.steps.push_back(ReadingAt("arrived", 110.0, [](Game& game) {
       game.TapPixels({engine::Screen::Width() * 0.5f, engine::Screen::Height() * 0.9f});
       game.Mark("tap");
     }));
-    g.steps.push_back(At("tap", 15.0, [](Game&) {}));
+    g.steps.push_back(ReadingAt("tap", 15.0, [](Game&) {}));
     ASSERT_TRUE(Run(g, 140));
     const std::string& voice = c.line.front();
     // The run goes on past the step after the touch: the round it started is looked at up to there.
@@ -400,7 +400,7 @@ TEST_F(TryReadingGame, LeavingDuringAFadeOrARideLeavesNothingRunningAndComesBack
     SCOPED_TRACE(c.what);
     Game g;
     g.steps.push_back(EnterPage());
-    g.steps.push_back(At("arrived", c.headAt, [](Game& game) {
+    g.steps.push_back(ReadingAt("arrived", c.headAt, [](Game& game) {
       game.Tap(game.Corner(game.page->HeadsLayout.Get(), true)->Owner());
       game.Mark("answered");
     }));
@@ -414,18 +414,18 @@ TEST_F(TryReadingGame, LeavingDuringAFadeOrARideLeavesNothingRunningAndComesBack
             game.Tap(game.Corner(game.page->HelmetsLayout.Get(), true)->Owner());
             game.Mark("answered");
           }));
-    g.steps.push_back(At("answered", c.leaveAfter, [](Game& game) { game.Leave(); }));
+    g.steps.push_back(ReadingAt("answered", c.leaveAfter, [](Game& game) { game.Leave(); }));
     g.steps.push_back(When([](Game& game) { return game.Settled() && !game.page->Owner()->ActiveInHierarchy(); },
                            [](Game& game) {
                              game.Mark("gone");
                              EXPECT_EQ(game.Leftovers(), std::vector<std::string>{});
                            }));
     // Long enough for anything that survived to show.
-    g.steps.push_back(At("gone", 3.0, [](Game& game) {
+    g.steps.push_back(ReadingAt("gone", 3.0, [](Game& game) {
       EXPECT_EQ(game.Leftovers(), std::vector<std::string>{});
       game.Enter();
     }));
-    g.steps.push_back(At("arrived", 4.0, [c](Game& game) {
+    g.steps.push_back(ReadingAt("arrived", 4.0, [c](Game& game) {
       TryReadingPage* page = game.page;
       EXPECT_TRUE(page->HeadsLayout->Owner()->ActiveSelf());
       EXPECT_FALSE(page->HelmetsLayout->Owner()->ActiveSelf());
@@ -446,7 +446,7 @@ TEST_F(TryReadingGame, TheCountOnArrivalDropsAHalfAnimalAndAFinishedCycleStartsA
     SCOPED_TRACE(stored);
     Game g;
     g.prepare = [stored = stored](Game&) { Application::AppOptions->SetTryReading_PassedLevelsCountToReward(stored); };
-    g.steps = {EnterPage(), At("arrived", 1.0, [kept = kept](Game& game) {
+    g.steps = {EnterPage(), ReadingAt("arrived", 1.0, [kept = kept](Game& game) {
                  EXPECT_EQ(game.page->PassedLevelsCount(), kept);
                })};
     ASSERT_TRUE(Run(g, 8));
@@ -466,7 +466,7 @@ TEST_F(TryReadingGame, AHostExerciseThatCannotBePlayedIsRefused) {
       game.page->TasksManager = "OrbistoTryReadingTasksManager";
       game.page->CorrectAnswer = c.correct;
     };
-    g.steps = {EnterPage(), At("arrived", 3.0, [c](Game& game) {
+    g.steps = {EnterPage(), ReadingAt("arrived", 3.0, [c](Game& game) {
                  EXPECT_EQ(game.page->Owner()->ActiveInHierarchy(), c.plays);
                  if (c.plays) {
                    EXPECT_EQ(game.page->CurrentAnimal()->Name(), "pig");

@@ -18,7 +18,7 @@ namespace {
 
 const std::vector<std::string> ListOrder{"ant", "bat", "cat", "dog", "fox", "hen", "elk", "pig", "ram", "rat", "yak"};
 
-std::vector<std::string> Names(const std::vector<SkateAnimal>& animals) {
+std::vector<std::string> ReadingNames(const std::vector<SkateAnimal>& animals) {
   std::vector<std::string> out;
   for (const SkateAnimal& a : animals) out.push_back(a.Name());
   return out;
@@ -65,9 +65,9 @@ TEST(TryReadingAnimalOrder, AStoredIndexPastTheFirstPassStartsFromAShuffle) {
   engine::Random::Seed(5);
   TryReadingTasksManager manager;
   ASSERT_TRUE(manager.Init(15));
-  EXPECT_NE(Names(manager.TasksAnimals), ListOrder);
+  EXPECT_NE(ReadingNames(manager.TasksAnimals), ListOrder);
   // 15 is inside the pass that began at 11: no new shuffle, and the rest of the pass follows it.
-  const std::vector<std::string> pass = Names(manager.TasksAnimals);
+  const std::vector<std::string> pass = ReadingNames(manager.TasksAnimals);
   EXPECT_EQ(Walk(manager, 15, 22), std::vector<std::string>(pass.begin() + 4, pass.end()));
 }
 
@@ -80,7 +80,7 @@ TEST(TryReadingAnimalOrder, TheLargestIndexWrapsToZero) {
 
 // Four different animals, the right one among them.
 void ExpectFourAnswers(const std::vector<SkateAnimal>& answers, const std::string& right) {
-  const auto names = Names(answers);
+  const auto names = ReadingNames(answers);
   EXPECT_EQ(names.size(), 4u);
   EXPECT_EQ(std::set<std::string>(names.begin(), names.end()).size(), names.size()) << "no animal twice";
   EXPECT_NE(std::find(names.begin(), names.end(), right), names.end()) << right << " is among the corners";
@@ -96,7 +96,7 @@ TEST(TryReadingAnswers, EveryAnimalGetsFourDifferentAnswersDrawnAnewEachStep) {
     for (int step = 0; step < 20; ++step) {
       const auto answers = manager.GetCurrentAnimals(animal);
       ExpectFourAnswers(answers, animal.Name());
-      draws.insert(Names(answers));
+      draws.insert(ReadingNames(answers));
     }
     EXPECT_GT(draws.size(), 1u) << animal.Name() << ": the corners change from step to step";
   }
@@ -127,7 +127,7 @@ TEST(TryReadingAnswers, HostSettings) {
     manager.IncorrectAnswers = c.incorrect;
     const bool plays = manager.Init(0);
     EXPECT_EQ(plays, c.plays);
-    EXPECT_EQ(Names(manager.TasksAnimals), c.distractors);
+    EXPECT_EQ(ReadingNames(manager.TasksAnimals), c.distractors);
     if (c.correct != "cow") {
       EXPECT_EQ(logs.Count("dropped the distractor"), c.incorrect.size() - c.distractors.size());
     }

@@ -118,15 +118,15 @@ INSTANTIATE_TEST_SUITE_P(
                   "clips.tap: length: negative length"}),
     [](const auto& param_info) { return std::string(param_info.param.name); });
 
-struct TempDir {
+struct AnimTempDir {
   std::filesystem::path path;
-  TempDir() {
+  AnimTempDir() {
     path = std::filesystem::temp_directory_path() /
            ("anim_test_" + std::to_string(reinterpret_cast<uintptr_t>(this)) + "_" +
             ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::create_directories(path / "clips");
   }
-  ~TempDir() { std::filesystem::remove_all(path); }
+  ~AnimTempDir() { std::filesystem::remove_all(path); }
   std::string Write(const std::string& name, const std::string& text) const {
     std::ofstream(path / name) << text;
     return (path / name).string();
@@ -134,7 +134,7 @@ struct TempDir {
 };
 
 TEST(AnimationFilesTest, ControllerLoadsClipFilesRelativeToItselfAndIsShared) {
-  TempDir dir;
+  AnimTempDir dir;
   dir.Write("clips/wave.json", R"({"length": 0.5, "loop": true, "events": [{"t": 0.5, "name": "Waved"}]})");
   const std::string path = dir.Write("gusto.json", R"({
       "parameters": [{"name": "Wave", "type": "trigger"}],
@@ -153,7 +153,7 @@ TEST(AnimationFilesTest, ControllerLoadsClipFilesRelativeToItselfAndIsShared) {
 }
 
 TEST(AnimationFilesTest, ErrorsOfAClipFileNameBothFiles) {
-  TempDir dir;
+  AnimTempDir dir;
   dir.Write("clips/bad.json", R"({"events": [{"t": "soon", "name": "X"}]})");
   const std::string path =
       dir.Write("pot.json", R"({"clips": {"bad": "clips/bad.json"}, "layers": [{"states": [{"name": "A"}]}]})");

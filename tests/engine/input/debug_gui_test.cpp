@@ -5,7 +5,7 @@
 #include "touch_fixture.h"
 
 using namespace engine;
-using namespace engine::testing;
+using namespace engine::touch_testing;
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include "touch_fixture.h"
 
 using namespace engine;
-using namespace engine::testing;
-using Log = std::vector<std::string>;
+using namespace engine::touch_testing;
+using EventLog = std::vector<std::string>;
 
 namespace {
 
@@ -25,7 +25,7 @@ TEST_F(TouchRouting, PressedBoxKeepsTheFingerWhereverItGoes) {
 
   // A is dragged all the way (every move, also the small first one and those off the box);
   // B, under the finger at the end, is only dropped on.
-  EXPECT_EQ(log, (Log{"A.down", "A.out", "A.up", "B.drop(A)"}));
+  EXPECT_EQ(log, (EventLog{"A.down", "A.out", "A.up", "B.drop(A)"}));
   EXPECT_NEAR(Rec(a).dragSum.x, pb.x - pa.x, 1e-2);
   EXPECT_NEAR(Rec(a).dragSum.y, 0.0f, 1e-2);
   EXPECT_EQ(Rec(a).dragCount, 3);
@@ -41,7 +41,7 @@ TEST_F(TouchRouting, FingerComingBackOntoItsBoxIsReported) {
   s.Press(F(1), At(p)).Move(F(2), At(p + glm::vec2(300, 0))).Move(F(3), At(p)).Release(F(4));
   Play(s);
   // Having left the drag threshold, coming back does not make a click.
-  EXPECT_EQ(log, (Log{"A.down", "A.out", "A.over", "A.up"}));
+  EXPECT_EQ(log, (EventLog{"A.down", "A.out", "A.over", "A.up"}));
 }
 
 enum class WidgetKind { Own, Child, None };
@@ -70,7 +70,7 @@ TEST_P(TopmostWins, ByPanelDepthThenWidgetDepthThenTreeOrder) {
   s.Tap(F(1), At(ScreenOf(b)));
   Play(s);
   const std::string top = c.top;
-  EXPECT_EQ(log, (Log{top + ".down", top + ".up", top + ".click"})) << c.what;
+  EXPECT_EQ(log, (EventLog{top + ".down", top + ".up", top + ".click"})) << c.what;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -106,7 +106,7 @@ TEST_F(TouchRouting, ClippedPartOfABoxIsNotThere) {
     s.Tap(F(scene.Time().frameCount + 1), At(ScreenOf(ui, c.ui)));
     Play(s);
     const std::string who = c.who;
-    EXPECT_EQ(log, (Log{who + ".down", who + ".up", who + ".click"})) << c.ui.x << "," << c.ui.y;
+    EXPECT_EQ(log, (EventLog{who + ".down", who + ".up", who + ".click"})) << c.ui.x << "," << c.ui.y;
   }
   // A clip region moved off the box hides all of it.
   panel->SetClipRegion({2000, 0}, {200, 200});
@@ -114,7 +114,7 @@ TEST_F(TouchRouting, ClippedPartOfABoxIsNotThere) {
   InputScript s;
   s.Tap(F(scene.Time().frameCount + 1), At(ScreenOf(inner)));
   Play(s);
-  EXPECT_EQ(log, (Log{"Under.down", "Under.up", "Under.click"}));
+  EXPECT_EQ(log, (EventLog{"Under.down", "Under.up", "Under.click"}));
 }
 
 struct ThresholdCase {
@@ -173,7 +173,7 @@ TEST_F(TouchRouting, DropGoesToTheTopmostBoxUnderTheReleasePoint) {
   InputScript s;
   s.Drag(F(1), At(from), At(to), 5);
   Play(s);
-  EXPECT_EQ(log, (Log{"Piece.down", "Piece.up", "High.drop(Piece)"}));
+  EXPECT_EQ(log, (EventLog{"Piece.down", "Piece.up", "High.drop(Piece)"}));
   EXPECT_NEAR(ScreenOf(dragged).x, to.x, 0.05);
 
   // A tap is no drag: nothing is dropped on the box under it.
@@ -181,7 +181,7 @@ TEST_F(TouchRouting, DropGoesToTheTopmostBoxUnderTheReleasePoint) {
   InputScript tap;
   tap.Tap(F(scene.Time().frameCount + 1), At(ScreenOf(dragged)));
   Play(tap);
-  EXPECT_EQ(log, (Log{"Piece.down", "Piece.up", "Piece.click"}));
+  EXPECT_EQ(log, (EventLog{"Piece.down", "Piece.up", "Piece.click"}));
   EXPECT_EQ(Rec(low).dragCount, 0);
 }
 
@@ -196,7 +196,7 @@ TEST_F(TouchRouting, TwoFingersDriveTwoBoxesAtOnce) {
   s.Release(F(4), 1).Release(F(5), 0);
   Play(s);
   // B moved less than the threshold (40 px) and clicks; A moved past it.
-  EXPECT_EQ(log, (Log{"A.down", "B.down", "B.up", "B.click", "A.up"}));
+  EXPECT_EQ(log, (EventLog{"A.down", "B.down", "B.up", "B.click", "A.up"}));
   EXPECT_NEAR(Rec(a).dragSum.x, 60, 1e-2);
   EXPECT_NEAR(Rec(a).dragSum.y, 0, 1e-2);
   EXPECT_NEAR(Rec(b).dragSum.x, 0, 1e-2);
@@ -240,7 +240,7 @@ TEST_P(RemovedWhilePressed, IsLetGoAndTheFingerGoesNowhereElse) {
     EXPECT_FALSE(a->IsPressed());
   }
   Frames(3);
-  EXPECT_EQ(log, (Log{"A.down", "Other.down", "Other.up", "Other.click"}));
+  EXPECT_EQ(log, (EventLog{"A.down", "Other.down", "Other.up", "Other.click"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, RemovedWhilePressed,
@@ -256,7 +256,7 @@ TEST_F(TouchRouting, DisabledOrInactiveBoxesNeitherGetNorHide) {
   InputScript s;
   s.Tap(F(1), At(ScreenOf(off)));
   Play(s);
-  EXPECT_EQ(log, (Log{"Below.down", "Below.up", "Below.click"}));
+  EXPECT_EQ(log, (EventLog{"Below.down", "Below.up", "Below.click"}));
 }
 
 TEST_F(TouchRouting, SwallowingBoxHidesTheBoxesBelowAndAPassThroughOneDoesNot) {
@@ -272,10 +272,10 @@ TEST_F(TouchRouting, SwallowingBoxHidesTheBoxesBelowAndAPassThroughOneDoesNot) {
     s.Tap(F(scene.Time().frameCount + 1), At(ScreenOf(top)));
     Play(s);
     if (swallow) {
-      EXPECT_EQ(log, (Log{"Top.down", "Top.up", "Top.click"}));
+      EXPECT_EQ(log, (EventLog{"Top.down", "Top.up", "Top.click"}));
     } else {
       // The press goes through to the next box, which swallows and so stops it there.
-      EXPECT_EQ(log, (Log{"Top.down", "Mid.down", "Top.up", "Top.click", "Mid.up", "Mid.click"}));
+      EXPECT_EQ(log, (EventLog{"Top.down", "Mid.down", "Top.up", "Top.click", "Mid.up", "Mid.click"}));
     }
   }
 }
@@ -296,7 +296,7 @@ TEST_F(TouchRouting, MouseIsFingerMinusOneAndHovers) {
   s.Move(F(1), At(p + glm::vec2(400, 0)), mouse).Move(F(2), At(p), mouse).Tap(F(3), At(p), mouse);
   s.Move(F(5), At(p + glm::vec2(0, 300)), mouse);
   Play(s);
-  EXPECT_EQ(log, (Log{"A.hover", "A.down", "A.up", "A.click", "A.unhover"}));
+  EXPECT_EQ(log, (EventLog{"A.hover", "A.down", "A.up", "A.click", "A.unhover"}));
   EXPECT_EQ(Rec(a).fingers, (std::set<int>{Input::MouseFingerId}));
   EXPECT_EQ(touchCountAtPress, 0);  // the mouse is a pointer, not a touch
   EXPECT_EQ(pointersAtPress, 1u);
@@ -311,7 +311,7 @@ TEST_F(TouchRouting, MouseIsFingerMinusOneAndHovers) {
   leave.window.event = SDL_WINDOWEVENT_LEAVE;
   input->HandleEvent(leave);
   Frames(1);
-  EXPECT_EQ(log, (Log{"A.hover", "A.unhover"}));
+  EXPECT_EQ(log, (EventLog{"A.hover", "A.unhover"}));
 }
 
 TEST_F(TouchRouting, FlatBoxesFollowAMovedWorldCamera) {
@@ -329,7 +329,7 @@ TEST_F(TouchRouting, FlatBoxesFollowAMovedWorldCamera) {
   InputScript s;
   s.Tap(F(1), At({W * 0.5f, H * 0.5f}));
   Play(s);
-  EXPECT_EQ(log, (Log{"Right.down", "Right.up", "Right.click"}));
+  EXPECT_EQ(log, (EventLog{"Right.down", "Right.up", "Right.click"}));
   touch->SetFlatCamera(nullptr);
 }
 

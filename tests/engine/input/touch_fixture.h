@@ -19,7 +19,7 @@
 #include "engine/ui/widget.h"
 #include "engine/ui/widget_panel.h"
 
-namespace engine::testing {
+namespace engine::touch_testing {
 
 class Recorder : public Component, public TouchListener {
  public:
@@ -131,4 +131,4 @@ class TouchFixture : public ::testing::Test {
   }
 };
 
-}  // namespace engine::testing
+}  // namespace engine::touch_testing

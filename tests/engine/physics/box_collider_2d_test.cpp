@@ -14,7 +14,7 @@ using physics_test::PhysicsTest;
 namespace {
 
 // Records what the contact listeners of its object hear.
-struct Listener : Component, TriggerListener2D {
+struct ColliderListener : Component, TriggerListener2D {
   std::vector<std::string>* log = nullptr;
   std::string who;
   void OnTriggerEnter2D(BoxCollider2D& other) override { log->push_back(who + " enter " + other.Owner()->Name()); }
@@ -25,8 +25,8 @@ struct Listener : Component, TriggerListener2D {
 
 struct ColliderTest : PhysicsTest {
   std::vector<std::string> log;
-  Listener* Listen(SceneObject* o, const std::string& who) {
-    auto* l = o->AddComponent<Listener>();
+  ColliderListener* Listen(SceneObject* o, const std::string& who) {
+    auto* l = o->AddComponent<ColliderListener>();
     l->log = &log;
     l->who = who;
     return l;

@@ -10,7 +10,7 @@
 #include "engine/ui/ui_toggle.h"
 
 using namespace engine;
-using namespace engine::testing;
+using namespace engine::touch_testing;
 
 namespace {
 

@@ -13,7 +13,7 @@
 namespace {
 
 using namespace engine;
-using engine::testing::TouchFixture;
+using engine::touch_testing::TouchFixture;
 
 class EventCameraTest : public TouchFixture {
  protected:
@@ -39,7 +39,7 @@ class EventCameraTest : public TouchFixture {
     auto* box = o->AddComponent<TouchBox>();
     box->SetSpace(TouchSpace::Perspective);
     box->SetSize(glm::vec3(0.5f));
-    o->AddComponent<engine::testing::Recorder>(&log, name);
+    o->AddComponent<engine::touch_testing::Recorder>(&log, name);
     return box;
   }
   // Where the camera shows a world point.

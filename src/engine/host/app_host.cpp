@@ -243,7 +243,14 @@ int AppHost::Run(const std::function<bool(Scene&, const HostOptions&)>& build) {
       }
       if (_options.headless) continue;  // game time steps at the fixed rate, however still
       const double target = 1.0 / std::max(scene.TargetFrameRate(), 1);
-      const double due = owed > 0.0 ? 0.0 : scene.NextFrameDue();
+      double due = owed > 0.0 ? 0.0 : scene.NextFrameDue();
+      // The run's own deadlines are due too: a still page must not sleep past its end or a shot.
+      const double now = scene.Time().unscaledTime;
+      if (_options.seconds) due = std::min(due, std::max(*_options.seconds - now, 0.0));
+      if (scriptEnded >= 0.0 && _options.quitAfterScript)
+        due = std::min(due, std::max(scriptEnded + *_options.quitAfterScript - now, 0.0));
+      if (nextShot < shots.size() && scene.Time().timeScale > 0.0f)
+        due = std::min(due, std::max(shots[nextShot].time - scene.Time().time, 0.0) / scene.Time().timeScale);
       if (due > target) {
         // Still: sleep until input or the moment something is due; nothing is drawn meanwhile.
         constexpr double LongestSleep = 3600.0;

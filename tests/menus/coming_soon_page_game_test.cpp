@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "app/application.h"
+#include "app/entry_point_base.h"
+#include "app/navigation_controller_base.h"
 #include "engine/anim/animator.h"
 #include "engine/ui/ui_label.h"
 #include "engine/ui/ui_texture.h"
@@ -94,6 +96,41 @@ TEST_F(ComingSoonPageGame, TheBubbleReadsInTheGrownUpsLanguage) {
   engine::SetPreferredLanguagesOverride(std::vector<std::string>{"it"});
   const Seen s = Watch(3.0);
   EXPECT_EQ(s.speech, "Sto ancora costruendo\nquesto gioco: arriva presto!\nGiochiamo a un altro!");
+}
+
+// In the game no menu button opens it: the test opens it from the main menu, and the back arrow
+// is tapped while Gusto is still talking.
+TEST_F(ComingSoonPageGame, BackDuringTheLineSilencesGustoAndFreesThePagesPictures) {
+  const std::string script = "0 wait @Coming_Soon_Page/Back 20\n"
+                             "+2.5 tap @Coming_Soon_Page/Back\n"
+                             "+0 wait @Main_Menu_Page/Play_Button 5\n";
+  int frames = 0, talkingFrames = 0, handFramesAfter = 0;
+  bool left = false, voiceAfter = false, talkingAfter = false, bubbleAfter = true;
+  Play(script, 16.0, "1280x800", [&](engine::Scene& scene) {
+    ++frames;
+    engine::SceneObject* o = scene.Find(PagePath);
+    auto* page = o ? o->GetComponent<ComingSoonPage>() : nullptr;
+    engine::SceneObject* menu = scene.Find("UI Root/Application/Main Menu Page");
+    if (!page || !menu) return;
+    if (frames == 6 * 60) EntryPointBase::NavigationController->NavitageTo(page);
+    if (o->ActiveInHierarchy() && page->GustoAnimator && page->GustoAnimator->IsInState("Talk")) ++talkingFrames;
+    if (talkingFrames > 0 && !o->ActiveInHierarchy() && menu->ActiveInHierarchy()) left = true;
+    if (!left) return;
+    if (MediaPlayer* player = Application::MediaPlayer.get()) {
+      auto it = player->NameSoundMap.find(SoundName::ComingSoon);
+      voiceAfter = voiceAfter || (it != player->NameSoundMap.end() && it->second && it->second->IsPlaying());
+    }
+    talkingAfter = talkingAfter || (page->GustoAnimator && page->GustoAnimator->GetBool(ComingSoonPage::TalkingParameter));
+    if (page->TapHandHint && page->TapHandHint->IsAnimating()) ++handFramesAfter;
+    if (engine::SceneObject* balloon = o->Find("Balloon"))
+      if (auto* picture = balloon->GetComponent<engine::UiTexture>()) bubbleAfter = picture->GetTexture() != nullptr;
+  });
+  ASSERT_GT(talkingFrames, 60) << "he was talking when back was tapped";
+  ASSERT_TRUE(left) << "back led to the main menu";
+  EXPECT_FALSE(voiceAfter) << "the line stops with the page";
+  EXPECT_FALSE(talkingAfter);
+  EXPECT_EQ(handFramesAfter, 0) << "no hand points at an arrow that is gone";
+  EXPECT_FALSE(bubbleAfter) << "the page's pictures are freed once it is left";
 }
 
 }  // namespace

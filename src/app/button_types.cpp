@@ -20,6 +20,7 @@ void RegisterButtonTypes(engine::TypeRegistry& r) {
       .Field("ChildLockTemplate", &UIButtonLockableBase::ChildLockTemplate)
       .Field("ChildLockBannerShift", &UIButtonLockableBase::ChildLockBannerShift)
       .Field("ChildLockBannerBelow", &UIButtonLockableBase::ChildLockBannerBelow)
+      .Field("ChildLockBannerHeight", &UIButtonLockableBase::ChildLockBannerHeight)
       .Field("UnlockHoldMilliseconds", &UIButtonLockableBase::UnlockHoldMilliseconds);
   r.RegisterComponent<UIButtonLockable, UIButtonLockableBase>("UIButtonLockable");
   r.RegisterComponent<UIButtonNavigationBase, UIButtonLockable>("UIButtonNavigationBase")

@@ -24,6 +24,9 @@ class UIButtonLockableBase : public UIButtonSimpleBase {
   glm::vec2 ChildLockBannerShift{0.0f};
   // The balloon hangs below the button wherever it is (for buttons with text above them).
   bool ChildLockBannerBelow = false;
+  // The balloon's height as a share of the screen's height, the same at every shape (for buttons
+  // in a tight layout); 0 keeps the usual size, a share of the screen's width.
+  float ChildLockBannerHeight = 0.0f;
   int UnlockHoldMilliseconds = 2000;
 
   // The button being held, the banner on screen and the button it was last tuned for.

@@ -1,5 +1,7 @@
 #include "app/ui_child_lock_banner_balloon.h"
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 
@@ -10,6 +12,7 @@
 #include "engine/screen.h"
 #include "engine/ui/ui_root.h"
 #include "engine/ui/ui_sprite.h"
+#include "engine/ui/widget.h"
 #include "engine/ui/widget_panel.h"
 #include "timing/dispatcher_timer.h"
 #include "timing/double_animation.h"
@@ -62,9 +65,12 @@ void UIChildLockBannerBalloon::DrawBanner(UIButtonLockableBase* button) {
     return engine::Screen::UiRootScale();
   }();
   const float buttonScale = buttonObject->LossyScale().x;
-  const float scale = buttonScale != 0.0f && DefaultScreenSize.x != 0.0f
-                          ? engine::Screen::UiWidth() / DefaultScreenSize.x * DefaultLocalScale.x / buttonScale * rootScale
-                          : DefaultLocalScale.x;
+  float uiScale = DefaultScreenSize.x != 0.0f ? engine::Screen::UiWidth() / DefaultScreenSize.x * DefaultLocalScale.x : 0.0f;
+  if (button->ChildLockBannerHeight > 0.0f) {
+    const float height = BackgroundHeight();
+    if (height > 0.0f) uiScale = button->ChildLockBannerHeight * engine::Screen::UiVirtualHeight / height;
+  }
+  const float scale = buttonScale != 0.0f && uiScale != 0.0f ? uiScale / buttonScale * rootScale : DefaultLocalScale.x;
   Owner()->SetLocalScale(glm::vec3(scale));
 
   _panel->SetDepth(engine::WidgetPanel::NextUnusedDepth());
@@ -96,6 +102,21 @@ void UIChildLockBannerBalloon::DrawBanner(UIButtonLockableBase* button) {
     world.y = _getYPosition(*widget) + height * shift.y;
   }
   Owner()->SetPosition(world);
+  auto* picture = Background ? Background->GetComponent<engine::Widget>() : nullptr;
+  if (button->ChildLockBannerBelow && picture) {
+    // The tip of the tail (the picture's top) touches the button's bottom edge: the balloon hangs
+    // as close under the button as it can.
+    float top = -INFINITY;
+    for (const glm::vec3& corner : picture->WorldCorners()) top = std::max(top, corner.y);
+    world.y += world.y - top;
+    Owner()->SetPosition(world);
+  }
+}
+
+float UIChildLockBannerBalloon::BackgroundHeight() const {
+  engine::SceneObject* background = Background.Get();
+  auto* widget = background ? background->GetComponent<engine::Widget>() : nullptr;
+  return widget ? widget->Height() * std::abs(background->LocalScale().y) : 0.0f;
 }
 
 void UIChildLockBannerBalloon::Orient(glm::vec3 banner, glm::vec3 text, bool anchorAtTop) {

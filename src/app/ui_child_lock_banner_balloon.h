@@ -54,6 +54,8 @@ class UIChildLockBannerBalloon : public UIChildLockBannerBalloonBase {
 
  private:
   void Orient(glm::vec3 banner, glm::vec3 text, bool anchorAtTop);
+  // The background picture's height in the balloon's own units; 0 without one.
+  float BackgroundHeight() const;
 
   engine::Handle<engine::WidgetPanel> _panel;
   // The world y the balloon's tip sits at, from the button's world corners (BL, TL, TR, BR).

@@ -156,7 +156,7 @@ bool TextPopUp::AlignLabel(engine::UiLabel* label, PopUpTextAlignment a, const c
       pivot = engine::Pivot::Left, side = engine::AnchorSide::Left, offset = {0.1f, y};
       break;
     case PopUpTextAlignment::Center:
-      pivot = engine::Pivot::Center, side = engine::AnchorSide::Center, offset = {0.0f, 0.0f};
+      pivot = engine::Pivot::Center, side = engine::AnchorSide::Center, offset = {0.0f, y};
       break;
     case PopUpTextAlignment::Right:
       pivot = engine::Pivot::Right, side = engine::AnchorSide::Right, offset = {-0.1f, y};
@@ -253,6 +253,9 @@ void TextPopUp::SetOkNeedsHold() {
     return;
   }
   lockable->UseChildLock = true;
+  // Above the button is the question; below it there is room on every screen shape.
+  lockable->ChildLockBannerBelow = true;
+  lockable->ChildLockBannerHeight = HoldBalloonHeight;
   // The green picture invites a tap: it goes to the answer that keeps everything.
   engine::SceneObject* cancel = CancelButton.Get();
   auto* okPicture = ok->GetComponent<engine::UiSprite>();

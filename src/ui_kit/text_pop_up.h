@@ -4,7 +4,9 @@
 // panel just above, a message and the buttons.
 //
 // Button layout (SetButtonsCount): each button's label gets a size through its Stretch and each
-// button a place through its Anchor (both fractions of the screen; y -0.3 below the centre):
+// button a place through its Anchor (both fractions of the screen; y ButtonsOffsetY, a little
+// below the centre, so that a balloon hung under a held button stays on every screen shape and
+// the message above stays clear):
 //   3: OK (0.24, 0.18) at -0.32, later (0.225, 0.17) at 0, cancel (0.225, 0.17) at +0.32
 //   2: OK and cancel (0.34, 0.17) at -0.24 and +0.24; later hidden
 //   1: OK alone at x 0, y kept; later and cancel hidden
@@ -32,7 +34,9 @@ class TextPopUp : public TextPopUpBase {
     glm::vec2 okSize{0.0f}, cancelSize{0.0f}, laterSize{0.0f};
     float okX = 0.0f, cancelX = 0.0f, laterX = 0.0f;
   };
-  static constexpr float ButtonsOffsetY = -0.3f;
+  static constexpr float ButtonsOffsetY = -0.12f;
+  // The hold balloon of a button that needs a hold hangs below it, this share of the screen high.
+  static constexpr float HoldBalloonHeight = 0.25f;
   // The table row of a count (false for counts that change nothing); count 1 uses only okX.
   static bool ButtonLayoutFor(int count, bool okButtonLeft, ButtonLayout& out);
 
@@ -83,6 +87,7 @@ class TextPopUp : public TextPopUpBase {
   void SetOkButtonLable(const std::string& text) override;
   void SetCancelButtonLable(const std::string& text) override;
   // The OK button must carry a lockable button (the template's does); without one it is logged.
+  // Its balloon hangs below it, HoldBalloonHeight high, clear of the message.
   void SetOkNeedsHold() override;
   void DisableTouches() override;
 
@@ -106,5 +111,6 @@ class TextPopUp : public TextPopUpBase {
 
  private:
   void PlaceButton(engine::SceneObject* button, engine::UiLabel* label, const glm::vec2* size, float x, bool keepY);
+  // Keeps the label's height in its target (the message sits above the buttons).
   static bool AlignLabel(engine::UiLabel* label, PopUpTextAlignment a, const char* what);
 };

@@ -1,6 +1,7 @@
 // The child lock through the real touch path: scripted fingers -> dispatcher -> lockable buttons.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "balloon_template.h"
@@ -346,6 +347,41 @@ INSTANTIATE_TEST_SUITE_P(
                       QuadrantCase{{-400, 250}, {0, 0, 0}, {0, 0, 0}, false},
                       QuadrantCase{{-400, -250}, {180, 0, 0}, {180, 0, 0}, true},
                       QuadrantCase{{0, 0}, {0, 180, 0}, {0, 180, 0}, false}));
+
+// Under a button with text above it (a popup's question): the tail's tip touches the button's
+// bottom edge wherever the button is, and the balloon is the share of the screen's height asked
+// for, not a share of its width.
+struct BelowCase {
+  glm::vec2 pos;
+  glm::vec3 banner;  // opening towards the middle: as is on the left, turned over on the right
+};
+
+class BalloonBelow : public ChildLock, public ::testing::WithParamInterface<BelowCase> {};
+
+TEST_P(BalloonBelow, HangsFromTheButtonsBottomEdgeAtAShareOfTheScreensHeight) {
+  const BelowCase& c = GetParam();
+  int clicks = 0;
+  UIButtonLockable* b = Make("Yes", c.pos, &clicks);
+  b->ChildLockBannerBelow = true;
+  b->ChildLockBannerHeight = 0.25f;
+  const uint64_t press = Hold(b, -1);
+  At(press, 0.01);
+  UIChildLockBannerBalloon* banner = Balloon();
+  ASSERT_NE(banner, nullptr);
+  b->Owner()->SetLocalScale(glm::vec3(1.0f));
+  banner->DrawBanner(b);
+  EXPECT_EQ(banner->Owner()->LocalEulerAngles(), c.banner);
+  const auto button = b->Owner()->GetComponent<Widget>()->WorldCorners();
+  const auto picture = banner->Background->GetComponent<Widget>()->WorldCorners();
+  float top = -1e9f, bottom = 1e9f;
+  for (const glm::vec3& p : picture) top = std::max(top, p.y), bottom = std::min(bottom, p.y);
+  EXPECT_NEAR(top, button[0].y, 1e-5) << "the tip touches the button";
+  EXPECT_NEAR(top - bottom, Screen::UiToWorld(0.25f * Screen::UiVirtualHeight), 1e-4);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sides, BalloonBelow,
+                         ::testing::Values(BelowCase{{-400, -250}, {0, 0, 0}}, BelowCase{{-400, 250}, {0, 0, 0}},
+                                           BelowCase{{400, -250}, {0, 180, 0}}));
 
 TEST_F(ChildLock, BannerMovesToTheNextButtonAndLeavesThePreviousAtItsSize) {
   int clicksA = 0, clicksB = 0;

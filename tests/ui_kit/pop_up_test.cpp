@@ -160,6 +160,8 @@ TEST_F(PopUpTest, AZeroScaleSlidesNowhereAndStaysFinite) {
   EXPECT_FLOAT_EQ(Y(popUp), 0.0f);
 }
 
+constexpr float kY = TextPopUp::ButtonsOffsetY;
+
 struct ButtonsCase {
   int count;
   bool okLeft;
@@ -193,9 +195,9 @@ INSTANTIATE_TEST_SUITE_P(
     Counts, PopUpButtonsTest,
     ::testing::Values(
         ButtonsCase{1, false, false, false, {0.0f, 0.25f}, {}, {}, {}, {}, {}},
-        ButtonsCase{2, false, false, true, {-0.24f, -0.3f}, {0.24f, -0.3f}, {}, {0.34f, 0.17f}, {0.34f, 0.17f}, {}},
-        ButtonsCase{2, true, false, true, {0.24f, -0.3f}, {-0.24f, -0.3f}, {}, {0.34f, 0.17f}, {0.34f, 0.17f}, {}},
-        ButtonsCase{3, false, true, true, {-0.32f, -0.3f}, {0.32f, -0.3f}, {0.0f, -0.3f}, {0.24f, 0.18f}, {0.225f, 0.17f},
+        ButtonsCase{2, false, false, true, {-0.24f, kY}, {0.24f, kY}, {}, {0.34f, 0.17f}, {0.34f, 0.17f}, {}},
+        ButtonsCase{2, true, false, true, {0.24f, kY}, {-0.24f, kY}, {}, {0.34f, 0.17f}, {0.34f, 0.17f}, {}},
+        ButtonsCase{3, false, true, true, {-0.32f, kY}, {0.32f, kY}, {0.0f, kY}, {0.24f, 0.18f}, {0.225f, 0.17f},
                     {0.225f, 0.17f}}),
     [](const auto& param_info) {
       return std::to_string(param_info.param.count) + (param_info.param.okLeft ? "OkRight" : "OkLeft");
@@ -206,7 +208,7 @@ TEST_F(PopUpTest, CountsOutsideTheTableChangeNothing) {
   popUp->SetButtonsCount(2, false);
   for (int count : {0, -1, 4}) {
     popUp->SetButtonsCount(count, false);
-    EXPECT_EQ(popUp->OkButton->GetComponent<engine::Anchor>()->RelativeOffset(), glm::vec2(-0.24f, -0.3f)) << count;
+    EXPECT_EQ(popUp->OkButton->GetComponent<engine::Anchor>()->RelativeOffset(), glm::vec2(-0.24f, kY)) << count;
     EXPECT_TRUE(popUp->CancelButton->ActiveSelf()) << count;
   }
 }

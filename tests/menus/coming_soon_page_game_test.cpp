@@ -20,7 +20,7 @@
 
 namespace {
 
-constexpr const char* PagePath = "UI Root/Application/Coming Soon Page";
+constexpr const char* ComingSoonPath = "UI Root/Application/Coming Soon Page";
 
 class ComingSoonPageGame : public gametest::GameRun {
  protected:
@@ -41,7 +41,7 @@ class ComingSoonPageGame : public gametest::GameRun {
     Play("", seconds, "1280x800",
          [&](engine::Scene& scene) {
            ++s.frames;
-           engine::SceneObject* o = scene.Find(PagePath);
+           engine::SceneObject* o = scene.Find(ComingSoonPath);
            auto* page = o && o->ActiveInHierarchy() ? o->GetComponent<ComingSoonPage>() : nullptr;
            if (!page || !page->GustoAnimator || !page->TapHandHint || !page->BackButton) return;
            bool voice = false;
@@ -108,7 +108,7 @@ TEST_F(ComingSoonPageGame, BackDuringTheLineSilencesGustoAndFreesThePagesPicture
   bool left = false, voiceAfter = false, talkingAfter = false, bubbleAfter = true;
   Play(script, 16.0, "1280x800", [&](engine::Scene& scene) {
     ++frames;
-    engine::SceneObject* o = scene.Find(PagePath);
+    engine::SceneObject* o = scene.Find(ComingSoonPath);
     auto* page = o ? o->GetComponent<ComingSoonPage>() : nullptr;
     engine::SceneObject* menu = scene.Find("UI Root/Application/Main Menu Page");
     if (!page || !menu) return;

@@ -21,20 +21,20 @@
 
 namespace {
 
-struct Box {
+struct ScreenBox {
   float left = 0, bottom = 0, right = 0, top = 0;
-  bool Overlaps(const Box& o) const { return left < o.right && o.left < right && bottom < o.top && o.bottom < top; }
-  bool Inside(const Box& o) const { return left >= o.left && right <= o.right && bottom >= o.bottom && top <= o.top; }
+  bool Overlaps(const ScreenBox& o) const { return left < o.right && o.left < right && bottom < o.top && o.bottom < top; }
+  bool Inside(const ScreenBox& o) const { return left >= o.left && right <= o.right && bottom >= o.bottom && top <= o.top; }
 };
 
-std::ostream& operator<<(std::ostream& out, const Box& b) {
+std::ostream& operator<<(std::ostream& out, const ScreenBox& b) {
   return out << "[" << b.left << ", " << b.bottom << " .. " << b.right << ", " << b.top << "]";
 }
 
 // A widget's rectangle in world units, whatever its rotation or flip.
-Box BoxOf(const engine::Widget& w) {
+ScreenBox ScreenBoxOf(const engine::Widget& w) {
   const std::array<glm::vec3, 4> c = w.WorldCorners();
-  Box b{c[0].x, c[0].y, c[0].x, c[0].y};
+  ScreenBox b{c[0].x, c[0].y, c[0].x, c[0].y};
   for (const glm::vec3& p : c) {
     b.left = std::min(b.left, p.x), b.right = std::max(b.right, p.x);
     b.bottom = std::min(b.bottom, p.y), b.top = std::max(b.top, p.y);
@@ -70,17 +70,17 @@ Held FollowUp(engine::Scene& scene) {
           popUp->YesButton.Get()};
 }
 
-struct Case {
+struct BalloonCase {
   std::string name;
   const char* size;
   bool followUp;
 };
 
-class HoldBalloonLayout : public gametest::GameRun, public ::testing::WithParamInterface<Case> {};
+class HoldBalloonLayout : public gametest::GameRun, public ::testing::WithParamInterface<BalloonCase> {};
 
 // "Yes" is held 1.5 s, short of the 2 s that would act.
 TEST_P(HoldBalloonLayout, TheBalloonOfAHeldYesCoversNeitherTheQuestionNorNoAndStaysOnScreen) {
-  const Case& c = GetParam();
+  const BalloonCase& c = GetParam();
   const std::string script = c.followUp ? std::string("0 wait @Main_Menu_Page/Play_Button\n"
                                                       "+0 wait @Next_Step_PopUp/Yes 20\n"
                                                       "+1 press @Next_Step_PopUp/Yes\n"
@@ -92,7 +92,7 @@ TEST_P(HoldBalloonLayout, TheBalloonOfAHeldYesCoversNeitherTheQuestionNorNoAndSt
                                               "+1 press @Text_PopUp/OK_Button\n"
                                               "+1.5 release\n";
   int frames = 0, heldFrames = 0;
-  Box balloon, question, no, screen;
+  ScreenBox balloon, question, no, screen;
   std::string message;
   Play(script, 20.0, c.size, [&](engine::Scene& scene) {
     ++frames;
@@ -105,13 +105,13 @@ TEST_P(HoldBalloonLayout, TheBalloonOfAHeldYesCoversNeitherTheQuestionNorNoAndSt
     auto* background = banner->Background->GetComponent<engine::Widget>();
     if (!background) return;
     ++heldFrames;
-    balloon = BoxOf(*background);
-    question = BoxOf(*held.question);
-    no = BoxOf(*held.no);
+    balloon = ScreenBoxOf(*background);
+    question = ScreenBoxOf(*held.question);
+    no = ScreenBoxOf(*held.no);
     if (auto* label = dynamic_cast<const engine::UiLabel*>(held.question)) message = label->Text();
     const float halfWidth = engine::Screen::UiToWorld(engine::Screen::UiWidth() / 2.0f);
     const float halfHeight = engine::Screen::UiToWorld(engine::Screen::UiVirtualHeight / 2.0f);
-    screen = Box{-halfWidth, -halfHeight, halfWidth, halfHeight};
+    screen = ScreenBox{-halfWidth, -halfHeight, halfWidth, halfHeight};
   });
   ASSERT_GT(heldFrames, 30) << "Yes was held with its balloon for half a second at least";
   EXPECT_FALSE(message.empty());
@@ -121,16 +121,16 @@ TEST_P(HoldBalloonLayout, TheBalloonOfAHeldYesCoversNeitherTheQuestionNorNoAndSt
   EXPECT_GT(balloon.top - balloon.bottom, 0.2f * (screen.top - screen.bottom)) << "a balloon a grown-up can read";
 }
 
-std::vector<Case> Cases() {
+std::vector<BalloonCase> BalloonCases() {
   const std::pair<const char*, const char*> shapes[] = {
       {"FourByThree", "1024x768"}, {"SixteenByTen", "1280x800"}, {"SixteenByNine", "1280x720"}, {"NineteenAndAHalfByNine", "1560x720"}};
-  std::vector<Case> cases;
+  std::vector<BalloonCase> cases;
   for (bool followUp : {false, true})
     for (const auto& [name, size] : shapes) cases.push_back({std::string(followUp ? "FollowUp" : "ResetQuestion") + name, size, followUp});
   return cases;
 }
 
-INSTANTIATE_TEST_SUITE_P(Shapes, HoldBalloonLayout, ::testing::ValuesIn(Cases()),
+INSTANTIATE_TEST_SUITE_P(Shapes, HoldBalloonLayout, ::testing::ValuesIn(BalloonCases()),
                          [](const auto& param_info) { return param_info.param.name; });
 
 }  // namespace

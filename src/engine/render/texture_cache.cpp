@@ -187,7 +187,13 @@ bool TextureCache::IsPrefetched(const std::string& path, glm::ivec2 svgSize) con
 
 size_t TextureCache::DropPrefetched() {
   const size_t n = _ahead.size();
-  _ahead.clear();  // a future of std::async waits for its worker as it goes
+  if (n == 0) return 0;
+  // A page's worth of pixels, some perhaps still decoding: waited for and freed on a worker.
+  std::erase_if(_freeing, [](const std::future<void>& f) {
+    return f.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+  });
+  _freeing.push_back(std::async(std::launch::async, [dropped = std::move(_ahead)]() mutable { dropped.clear(); }));
+  _ahead.clear();
   return n;
 }
 

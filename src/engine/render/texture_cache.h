@@ -99,6 +99,7 @@ class TextureCache {
   std::unordered_map<std::string, std::string> _keyPaths;  // key -> requested path
   std::unordered_map<std::string, std::shared_ptr<Atlas>> _atlases;
   std::unordered_map<std::string, Ahead> _ahead;  // by key
+  std::vector<std::future<void>> _freeing;         // pictures dropped, being freed
   float _pictureScale = 1.0f;
   uint64_t _hits = 0;
   uint64_t _misses = 0;

@@ -6,7 +6,10 @@
 // the page was left. --spikes also lists every update over 1 ms with its steady-clock start and
 // end in seconds, to cut a profile to them (`perf record -k mono`, then `perf script --time`).
 //
+// --road plays another road script instead (a copy of one with held taps, say).
+//
 //   build/bench/page_frame_bench [--size 1280x800] [--size 1920x1080] [--resources DIR] [--spikes]
+//                                [--road FILE]
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -82,16 +85,17 @@ double Percentile(std::vector<double> v, double p) {
   return v[std::min(v.size() - 1, static_cast<size_t>(p * static_cast<double>(v.size())))];
 }
 
-std::string Script(const fs::path& source) {
-  std::ifstream road(source / "tests/road/1_first_part.txt");
+std::string Script(const fs::path& file) {
+  std::ifstream road(file);
   std::stringstream s;
   s << road.rdbuf();
   return s.str();
 }
 
-int RunAt(const std::string& size, const std::string& resources, const fs::path& folder, bool listSpikes) {
+int RunAt(const std::string& size, const std::string& resources, const fs::path& folder, const fs::path& road,
+          bool listSpikes) {
   const fs::path script = folder / "pages.txt";
-  std::ofstream(script) << Script(GAME_SOURCE_DIR);
+  std::ofstream(script) << Script(road);
   std::string error;
   auto options = engine::ParseHostOptions({"--headless", "--size", size, "--seed", "1", "--seconds", "400", "--script",
                                            script.string(), "--quit-after-script", "1", "--data",
@@ -165,17 +169,19 @@ int main(int argc, char** argv) {
   std::vector<std::string> sizes;
   std::string resources = GAME_RESOURCES_DIR;
   bool listSpikes = false;
+  fs::path road = fs::path(GAME_SOURCE_DIR) / "tests/road/1_first_part.txt";
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     if (a == "--spikes") listSpikes = true;
     else if (a == "--size" && i + 1 < argc) sizes.push_back(argv[++i]);
     else if (a == "--resources" && i + 1 < argc) resources = argv[++i];
+    else if (a == "--road" && i + 1 < argc) road = argv[++i];
   }
   if (sizes.empty()) sizes = {"1280x800", "1920x1080"};
   const fs::path folder = fs::temp_directory_path() / ("page_frame_bench_" + std::to_string(getpid()));
   fs::create_directories(folder);
   int rc = 0;
-  for (const std::string& size : sizes) rc |= RunAt(size, resources, folder, listSpikes);
+  for (const std::string& size : sizes) rc |= RunAt(size, resources, folder, road, listSpikes);
   fs::remove_all(folder);
   return rc;
 }

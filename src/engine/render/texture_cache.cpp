@@ -162,7 +162,12 @@ void TextureCache::Prefetch(const std::string& path, glm::ivec2 svgSize, bool ex
   Ahead ahead;
   ahead.exact = exact;
   ahead.scale = _pictureScale;
-  ahead.decoded = std::async(std::launch::async, DecodeKept, file, svgSize, exact, _pictureScale);
+  ahead.decoded = std::async(std::launch::async, [file, svgSize, exact, scale = _pictureScale] {
+    Decoded d = DecodeKept(file, svgSize, exact, scale);
+    // SDL keeps a thread's error text until told to let it go; this thread is not one of its own.
+    SDL_TLSCleanup();
+    return d;
+  });
   _ahead.emplace(key, std::move(ahead));
 }
 

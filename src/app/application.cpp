@@ -15,6 +15,7 @@
 #include "media/media_player.h"
 #include "rewards/common/rewards_data_manager.h"
 #include "storage/options_provider.h"
+#include "storage/store_frame_batch.h"
 #include "ui_kit/app_localizer.h"
 
 std::shared_ptr<::MediaPlayer>& Application::MediaPlayer = FrameworkServices::Instance().MediaPlayer;
@@ -33,6 +34,8 @@ void Application::OnCreate() {
     PreferencesStore = std::make_shared<engine::Preferences>(engine::Preferences::Open("", OrganisationName, ApplicationName));
   }
   AppOptions = std::make_shared<OptionsProvider>(*PreferencesStore);
+  // A touch or a finished level sets several options: they reach storage in one write per frame.
+  if (engine::Scene* scene = GetScene()) StoreFrameBatch::Of(*scene, PreferencesStore);
   Options = AppOptions;
   NotifyBase::Options = AppOptions;
   // The rewards model keeps its state in these options and reads the toy catalogue from the

@@ -86,7 +86,12 @@ void NavigationControl::OnNavigatedFromCompleted() {
 
 void NavigationControl::LoadTexturesAndMaterials() {
   auto* settings = _resourcesLoaderSettings.Get();
-  if (settings && !settings->LoadOnEnable) settings->LoadAssets();
+  // What was not decoded ahead is decoded side by side: the page waits for its largest picture,
+  // not for all of them in turn.
+  if (settings && !settings->LoadOnEnable) {
+    settings->PrefetchAssets();
+    settings->LoadAssets();
+  }
   engine::RenderDevice* device = engine::RenderDevice::Main();
   if (!device || !Owner()) return;
   _sheets.clear();
@@ -95,6 +100,17 @@ void NavigationControl::LoadTexturesAndMaterials() {
     auto sheet = device->Textures().LoadAtlas(sprite->AtlasPath());
     if (sheet && std::find(_sheets.begin(), _sheets.end(), sheet) == _sheets.end()) _sheets.push_back(std::move(sheet));
   }
+}
+
+void NavigationControl::PrefetchPictures() const {
+  // A page never shown yet has not been created: its settings are found on its object.
+  ResourcesLoaderSettingsBase* settings = _resourcesLoaderSettings.Get();
+  if (!settings && Owner()) settings = Owner()->GetComponent<ResourcesLoaderSettingsBase>();
+  if (settings) settings->PrefetchAssets();
+  engine::RenderDevice* device = engine::RenderDevice::Main();
+  if (!device || !Owner()) return;
+  for (engine::UiSprite* sprite : Owner()->GetComponentsInChildren<engine::UiSprite>(true))
+    device->Textures().PrefetchAtlas(sprite->AtlasPath());
 }
 
 void NavigationControl::UnLoadTextures() {

@@ -75,6 +75,9 @@ class NavigationControl : public engine::Component {
   size_t PrunePopUps();
 
   ResourcesLoaderSettingsBase* ResourcesLoaderSettings() const { return _resourcesLoaderSettings.Get(); }
+  // Decodes the pictures this page loads when it is navigated to, ahead, on workers: it is likely
+  // to come next, and its arrival then only uploads them.
+  void PrefetchPictures() const;
 
  protected:
   // One line of the run trace (--trace) per navigation event of this page.

@@ -213,6 +213,7 @@ void NavigationController::FinishSlide(const Transition& t) {
     current->SetLocalPosition(glm::vec3(0.0f));
   }
   if (t.direction == NaivgationDirection::Dismiss) RemovePageLeft(t);
+  if (!IsNavigationRan) PrefetchAround(t.next.Get());
 }
 
 void NavigationController::LoadingPageTransition(const Transition& t) {
@@ -268,6 +269,7 @@ void NavigationController::OnNextPageLoaded(engine::Component* sender) {
   if (auto* page = dynamic_cast<NavigationControl*>(sender)) page->OnNavigatedToCompleted();
   if (engine::SceneObject* loading = EntryPointBase::Loading.Get()) loading->SetActive(false);
   IsNavigationRan = false;
+  PrefetchAround(dynamic_cast<PageBase*>(sender));
 }
 
 void NavigationController::RemovePageLeft(const Transition& t) {

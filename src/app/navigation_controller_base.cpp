@@ -2,6 +2,8 @@
 
 #include "app/page_base.h"
 #include "engine/log.h"
+#include "engine/render/render_device.h"
+#include "engine/render/texture_cache.h"
 #include "engine/scene.h"
 
 std::vector<engine::Handle<IPageBaseLink>>& NavigationControllerBase::Pages = FrameworkServices::Instance().Pages;
@@ -13,6 +15,21 @@ void NavigationControllerBase::GoBack() { GoBack(PageArgs()); }
 
 void NavigationControllerBase::RunStartPage() {
   if (NavigationControl* page = ActivPage()) page->OnNavigatedToCompleted();
+  PrefetchAround(dynamic_cast<PageBase*>(ActivPage()));
+}
+
+void NavigationControllerBase::PrefetchAround(PageBase* shown) {
+  engine::RenderDevice* device = engine::RenderDevice::Main();
+  if (!device || !shown) return;
+  // What was decoded for the page before and not taken is given up: only one page's ways on are
+  // held at a time.
+  device->Textures().DropPrefetched();
+  std::vector<PageBase*> ahead = shown->PagesAhead();
+  const int below = CurrentPageIndex - 1;
+  if (below >= 0 && below < static_cast<int>(Pages.size()))
+    if (IPageBaseLink* link = Pages[static_cast<size_t>(below)].Get()) ahead.push_back(AsPage(link));
+  for (PageBase* page : ahead)
+    if (page && page != shown) page->PrefetchPictures();
 }
 
 void NavigationControllerBase::InitStartPage(PageBase* startPage) {

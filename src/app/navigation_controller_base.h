@@ -50,5 +50,8 @@ class NavigationControllerBase {
   virtual void QuitApplication();
 
  protected:
+  // On a page's arrival: the pictures of where it may go next (the page below it, and those it
+  // names ahead) are decoded on workers while it plays; those decoded before and not taken go.
+  static void PrefetchAround(PageBase* shown);
   engine::Handle<IPageBaseLink> _startPageLink;
 };

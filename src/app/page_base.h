@@ -19,6 +19,9 @@ class PageBase : public NavigationControl, public IPageBaseLink {
 
   // Marks every active widget below the page as changed: moved pages need their geometry rebuilt.
   void OnNavigatedToCompleted() override;
+  // The pages this one goes on to without a choice of the child's (a single way on, a timer's),
+  // decoded ahead while it is shown; the page below it in the stack is decoded ahead anyway.
+  virtual std::vector<PageBase*> PagesAhead() const { return {}; }
 
  protected:
   void OnCreate() override;

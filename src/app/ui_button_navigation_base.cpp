@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/navigation_actions.h"
+#include "app/navigation_control.h"
 #include "engine/log.h"
 #include "engine/scene_object.h"
 
@@ -39,6 +40,12 @@ void UIButtonNavigateTo::OnStart() {
   if (actions && TargetPanel) _pageBase = actions->FindPage(TargetPanel.Get());
   if (!_pageBase)
     engine::LogError("UIButtonNavigateTo: no page found under the target of " + Owner()->Name());
+}
+
+void UIButtonNavigateTo::OnPress(bool pressed) {
+  UIButtonNavigationBase::OnPress(pressed);
+  if (!pressed) return;
+  if (auto* page = dynamic_cast<NavigationControl*>(_pageBase.Get())) page->PrefetchPictures();
 }
 
 void UIButtonNavigateTo::Navigate(INavigationActions& actions) {

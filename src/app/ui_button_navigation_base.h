@@ -54,6 +54,10 @@ class UIButtonNavigateTo : public UIButtonNavigationBase {
   engine::Handle<engine::SceneObject> TargetPanel;
   engine::Component* Page() const { return _pageBase.Get(); }
 
+  // A finger down on the button starts decoding the target's pictures: the tap that follows
+  // finds them (partly) done.
+  void OnPress(bool pressed) override;
+
  protected:
   void OnStart() override;
   void Navigate(INavigationActions& actions) override;

@@ -60,6 +60,11 @@ TexturePtr ResourceStore::LoadTexture(const std::string& path) {
   return cache->Load(path);
 }
 
+void ResourceStore::PrefetchTexture(const std::string& path) {
+  if (!Allowed(path)) return;
+  if (TextureCache* cache = Cache("PrefetchTexture")) cache->Prefetch(path);
+}
+
 std::shared_ptr<Atlas> ResourceStore::LoadAtlas(const std::string& path) {
   if (!Allowed(path)) return nullptr;
   TextureCache* cache = Cache("LoadAtlas");

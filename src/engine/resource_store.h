@@ -26,6 +26,8 @@ class ResourceStore {
  public:
   // A picture (".png", ".svg" tried when the path has none), cached; null when absent.
   static TexturePtr LoadTexture(const std::string& path);
+  // Decodes what LoadTexture(path) would load on a worker, ahead of it (TextureCache::Prefetch).
+  static void PrefetchTexture(const std::string& path);
   // An atlas by its description (docs/atlas_format.md), cached; null when absent.
   static std::shared_ptr<Atlas> LoadAtlas(const std::string& path);
   // The sprites of a picture: those of the atlas described at path + ".json" when there is one,

@@ -48,6 +48,8 @@ class MainMenuPage : public PageBase {
   void EnableCheatButtons();
 
   void OnNavigatedTo(const PageArgs& arg) override;
+  // Play leads to the garage.
+  std::vector<PageBase*> PagesAhead() const override { return {GaragePage.Get()}; }
   void OnNavigatedFrom() override;
 
   // Bottom-left, top-left, top-right, bottom-right; screen pixels at creation.

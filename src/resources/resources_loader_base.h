@@ -68,6 +68,9 @@ class ResourcesLoaderBase {
   }
 
   virtual Asset Load(const std::string& path, AssetKind kind) = 0;
+  // Starts decoding what Load(path, kind) will hand out, off the frame; a loader that cannot
+  // decode ahead does nothing and loads in Load.
+  virtual void Prefetch(const std::string& path, AssetKind kind) {}
   virtual void Unload(const Asset& asset) = 0;
   virtual std::vector<engine::Sprite> ExtractSprites(const std::string& path, const engine::TexturePtr& texture) = 0;
   // Start-up hands over the navigation controller once it exists.

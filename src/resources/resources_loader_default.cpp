@@ -23,6 +23,11 @@ Asset ResourcesLoaderDefault::LoadFromStore(const std::string& path, AssetKind k
   return {};
 }
 
+void ResourcesLoaderDefault::Prefetch(const std::string& path, AssetKind kind) {
+  if (kind == AssetKind::Texture && IsPathAllowed(path, "ResourcesLoaderDefault::Prefetch"))
+    engine::ResourceStore::PrefetchTexture(path);
+}
+
 void ResourcesLoaderDefault::UnloadFromStore(const Asset& asset) {
   if (auto* object = std::get_if<engine::Handle<engine::SceneObject>>(&asset)) {
     if (engine::SceneObject* o = object->Get()) o->GetScene()->Destroy(o);

@@ -7,6 +7,8 @@ class ResourcesLoaderDefault : public ResourcesLoaderBase {
   using ResourcesLoaderBase::Load;
 
   Asset Load(const std::string& path, AssetKind kind) override;
+  // Pictures only: the rest loads fast enough on the frame.
+  void Prefetch(const std::string& path, AssetKind kind) override;
   // Scene objects and components are destroyed; stored assets are released.
   void Unload(const Asset& asset) override;
   // The sprites stored for the picture at path without its extension (the texture is not used).

@@ -69,6 +69,14 @@ void ResourcesLoaderSettingsBase::LoadAssets() {
   OnLoadFinished();
 }
 
+void ResourcesLoaderSettingsBase::PrefetchAssets() const {
+  ResourcesLoaderBase& loader = ResourcesLoaderBase::Current();
+  for (const AssetToLoad& entry : MaterialsToLoad)
+    if (Loadable(entry)) loader.Prefetch(entry.PathWithoutExtension(), AssetKind::Texture);
+  for (const AssetToLoad& entry : ImagesToLoad)
+    if (LoadableImage(entry)) loader.Prefetch(entry.PathWithoutExtension(), AssetKind::Texture);
+}
+
 void ResourcesLoaderSettingsBase::UnloadAssets() {
   OnUnloadStarted();
   ResetMaterials();

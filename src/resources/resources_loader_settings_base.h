@@ -42,6 +42,8 @@ class ResourcesLoaderSettingsBase : public engine::Component {
 
   virtual void LoadAssets();
   virtual void UnloadAssets();
+  // Decodes the listed pictures ahead of LoadAssets, on workers: a page about to be shown.
+  void PrefetchAssets() const;
   // For build tooling: each listed asset file and its metadata file, a line break before each.
   std::string GetLoadUnloadRules() const;
   // Loads, then removes the settings at once, leaving the images in place.

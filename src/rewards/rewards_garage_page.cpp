@@ -358,6 +358,11 @@ void RewardsGaragePage::SetResetButtonLook(bool usable) {
   if (auto* box = object->GetComponent<engine::TouchBox>()) box->SetEnabled(usable);
 }
 
+std::vector<PageBase*> RewardsGaragePage::PagesAhead() const {
+  if (_nextPage) return {_nextPage.Get()};
+  return {RewardsDataManager::Instance().CurrentReward() ? GameMenuPage.Get() : SelectBlueprintsPage.Get()};
+}
+
 void RewardsGaragePage::ShowPlayButtonAndHint(bool animate) {
   RewardsDataManager& rewards = RewardsDataManager::Instance();
   _nextPage = rewards.CurrentReward() ? GameMenuPage : SelectBlueprintsPage;

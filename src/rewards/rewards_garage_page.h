@@ -93,6 +93,8 @@ class RewardsGaragePage : public PageBase {
 
   void OnNavigatedTo(const PageArgs& arg) override;
   void OnNavigatedToCompleted() override;
+  // Where Gusto or the play button sends the child on.
+  std::vector<PageBase*> PagesAhead() const override;
   void OnNavigatedFrom() override;
 
   // ---- rooms

@@ -92,6 +92,8 @@ class RewardsSelectToyPage : public PageBase {
 
   void OnNavigatedTo(const PageArgs& arg) override;
   void OnNavigatedToCompleted() override;
+  // A chosen toy leads to the game menu.
+  std::vector<PageBase*> PagesAhead() const override { return {GameMenuPage.Get()}; }
   void OnNavigatedFrom() override;
 
   static void RegisterType(engine::TypeRegistry& registry);

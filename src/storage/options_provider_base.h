@@ -2,7 +2,8 @@
 // Typed options over the preferences store. An option named N is two entries: N + "Value" holds
 // the value in the preference kind of its type, N + "Type" the type's name, so a value reads back
 // as the type it was written with. Nothing is cached: every getter reads the store, every setter
-// writes and flushes it, so a value set is on storage when the setter returns.
+// writes and flushes it, so a value set is on storage when the setter returns (inside a frame that
+// batches the store's writes, StoreFrameBatch, at the end of that frame).
 //
 // A getter meeting a value of another type than its own (or one that cannot be decoded) logs and
 // reads as its default, never throws.

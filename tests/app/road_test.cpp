@@ -105,7 +105,24 @@ TEST_P(Road, EveryScriptReachesItsPagesInOrderAndLogsNoError) {
     SCOPED_TRACE(road.path.filename().string());
     engine::LogCapture log;
     PagePictures pictures;
-    const RoadRun run = PlayRoadScript(road, data, resources, [&](engine::Scene& scene) { pictures.Check(scene); });
+    // However much one touch or one frame sets, the store is written at most once for it.
+    int saves = 0, savesBefore = -1, mostInAFrame = 0;
+    uint64_t busiestFrame = 0;
+    engine::Preferences::SetSaveHook([&](int, bool made) {
+      saves += made ? 1 : 0;
+      return true;
+    });
+    const RoadRun run = PlayRoadScript(road, data, resources, [&](engine::Scene& scene) {
+      pictures.Check(scene);
+      // The start-up's own writes come before the first frame.
+      if (savesBefore >= 0 && saves - savesBefore > mostInAFrame) {
+        mostInAFrame = saves - savesBefore;
+        busiestFrame = scene.Time().frameCount;
+      }
+      savesBefore = saves;
+    });
+    engine::Preferences::SetSaveHook(nullptr);
+    EXPECT_LE(mostInAFrame, 1) << "frame " << busiestFrame << " wrote the store " << mostInAFrame << " times";
     ASSERT_TRUE(run.error.empty()) << run.error;
     EXPECT_EQ(run.exitCode, 0);
     const std::vector<std::string>& visited = run.visited;

@@ -113,6 +113,11 @@ void RewardablePageBase::IncreasePassedLevelCount() {
     auto store = Application::PreferencesStore;
     _cycleEndHold.reset(new CycleEndHold{store, engine::Preferences::FlushHold(*store)});
   }
+  // A finished cycle opens the workshop after the page's celebration: decoded meanwhile.
+  if (CycleFinished()) {
+    if (auto* app = dynamic_cast<Application*>(EntryPointBase::Current.Get()); app && app->RewardsWorkshopPage)
+      app->RewardsWorkshopPage->PrefetchPictures();
+  }
   if (manager) manager->SavePassedLevelsCount(_passedLevelsCount);
   if (RewardCycle::ReachedLimit(_passedLevelsCount)) {
     _passedLevelsCount = 0;

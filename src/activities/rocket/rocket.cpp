@@ -124,6 +124,14 @@ void Rocket::AttachBuildPartIfNeed() {
   PlayEffect(AssemblePartSound);
   if (stage == PartsInRocketCount - 1) OnRocketIsBuiltEvent();
   ++_rocketPartWaitsBuildIndex;
+  PrefetchAssembled();
+}
+
+void Rocket::PrefetchAssembled() const {
+  const int stage = _rocketPartWaitsBuildIndex;
+  if (stage >= PartsInRocketCount || !HasAssembledPictures(_currentModel)) return;
+  if (engine::RenderDevice* device = engine::RenderDevice::Main())
+    device->Textures().Prefetch(ModelFolder(_currentModel) + "/assembled/" + std::to_string(stage + 1));
 }
 
 void Rocket::TuneRocketWithModel(const RocketModel& model) {
@@ -166,6 +174,7 @@ void Rocket::TuneRocketWithModel(const RocketModel& model) {
     const float baseHeight = Base ? static_cast<float>(Base->Height()) : model.Base().Size().y;
     flame->SetPosition(static_cast<int>(model.IgnitionPositionY() * baseHeight));
   }
+  PrefetchAssembled();
 }
 
 void Rocket::UnloadResources() {

@@ -126,6 +126,8 @@ class Rocket : public engine::Component, public engine::AnimationEventListener {
  private:
   void Subscribe();
   void AttachBuildPartIfNeed();
+  // The picture of the rocket with the waited stage on, decoded while the child drags its part.
+  void PrefetchAssembled() const;
   void StartCrumble();
   void CrumbleAnimationPlay(bool value);
   void StartSmoke();

@@ -2,14 +2,22 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <mutex>
 #include <optional>
+#include <sstream>
 #include <utility>
 
 #include <SDL_image.h>
+#include <nlohmann/json.hpp>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include "engine/log.h"
 #include "engine/render/atlas.h"
@@ -66,6 +74,17 @@ SurfacePtr DecodePicture(const std::string& file, glm::ivec2 svgSize) {
   return SurfacePtr(IMG_Load(file.c_str()));
 }
 
+TextureCache::TextureCache(RenderDevice& device) : _device(device) {
+#ifdef __GLIBC__
+  // Pictures are the largest blocks the game allocates, decoded on workers and freed on this
+  // thread. glibc raises its mmap threshold after the first such block is freed, and from then
+  // on keeps them in per-thread heaps that never shrink: a road would end with every page's
+  // pixels still resident. A fixed threshold returns each picture to the system when freed.
+  static std::once_flag fixed;
+  std::call_once(fixed, [] { mallopt(M_MMAP_THRESHOLD, 1 << 20); });
+#endif
+}
+
 TextureCache::~TextureCache() = default;
 
 std::string TextureCache::Key(const std::string& path, glm::ivec2 size) {
@@ -109,12 +128,78 @@ TexturePtr TextureCache::Find(const std::string& path, glm::ivec2 svgSize) const
   return it == _textures.end() ? nullptr : it->second;
 }
 
-glm::ivec2 TextureCache::ScaledSize(glm::ivec2 size) const {
+glm::ivec2 TextureCache::ScaledSizeAt(glm::ivec2 size, float scale) {
   // Small pictures (icons, pieces drawn larger than their pixels) gain little and could blur.
   constexpr int SmallestScaled = 256 * 256;
-  if (_pictureScale >= 1.0f || _pictureScale <= 0.0f || size.x * size.y < SmallestScaled) return size;
-  auto side = [&](int n) { return std::max(1, static_cast<int>(std::ceil(static_cast<float>(n) * _pictureScale))); };
+  if (scale >= 1.0f || scale <= 0.0f || size.x * size.y < SmallestScaled) return size;
+  auto side = [&](int n) { return std::max(1, static_cast<int>(std::ceil(static_cast<float>(n) * scale))); };
   return {side(size.x), side(size.y)};
+}
+
+// Touches no member: it runs on a worker for Prefetch.
+TextureCache::Decoded TextureCache::DecodeKept(const std::string& file, glm::ivec2 svgSize, bool exact, float scale) {
+  Decoded d;
+  d.file = file;
+  d.surface = DecodePicture(file, svgSize);
+  if (!d.surface) {
+    d.error = "cannot decode '" + file + "': " + IMG_GetError();
+    return d;
+  }
+  d.own = {d.surface->w, d.surface->h};
+  d.kept = exact ? d.own : ScaledSizeAt(d.own, scale);
+  if (d.kept != d.own) {
+    d.surface = ScaleSurface(d.surface.get(), d.kept.x, d.kept.y);
+    if (!d.surface) d.error = "cannot scale '" + file + "': " + SDL_GetError();
+  }
+  return d;
+}
+
+void TextureCache::Prefetch(const std::string& path, glm::ivec2 svgSize, bool exact) {
+  const std::string key = Key(path, svgSize);
+  if (_textures.contains(key) || _ahead.contains(key)) return;
+  const std::string file = Resolve(path);
+  if (file.empty()) return;
+  Ahead ahead;
+  ahead.exact = exact;
+  ahead.scale = _pictureScale;
+  ahead.decoded = std::async(std::launch::async, [file, svgSize, exact, scale = _pictureScale] {
+    Decoded d = DecodeKept(file, svgSize, exact, scale);
+    // SDL keeps a thread's error text until told to let it go; this thread is not one of its own.
+    SDL_TLSCleanup();
+    return d;
+  });
+  _ahead.emplace(key, std::move(ahead));
+}
+
+void TextureCache::PrefetchAtlas(const std::string& path) {
+  if (path.empty() || _atlases.contains(path)) return;
+  std::string file = PathInRoot(path);
+  if (fs::path(file).extension() != ".json") file += ".json";
+  // The description is small; its sheet is what takes long.
+  std::ifstream in(file);
+  if (!in) return;
+  std::stringstream text;
+  text << in.rdbuf();
+  const nlohmann::json doc = nlohmann::json::parse(text.str(), nullptr, false);
+  if (!doc.is_object() || !doc.contains("texture") || !doc["texture"].is_string() || !doc.contains("sprites")) return;
+  Prefetch((fs::path(file).parent_path() / doc["texture"].get<std::string>()).string(), {0, 0}, true);
+}
+
+bool TextureCache::IsPrefetched(const std::string& path, glm::ivec2 svgSize) const {
+  auto it = _ahead.find(Key(path, svgSize));
+  return it != _ahead.end() && it->second.decoded.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+}
+
+size_t TextureCache::DropPrefetched() {
+  const size_t n = _ahead.size();
+  if (n == 0) return 0;
+  // A page's worth of pixels, some perhaps still decoding: waited for and freed on a worker.
+  std::erase_if(_freeing, [](const std::future<void>& f) {
+    return f.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+  });
+  _freeing.push_back(std::async(std::launch::async, [dropped = std::move(_ahead)]() mutable { dropped.clear(); }));
+  _ahead.clear();
+  return n;
 }
 
 TexturePtr TextureCache::Load(const std::string& path, glm::ivec2 svgSize, bool exact) {
@@ -124,25 +209,33 @@ TexturePtr TextureCache::Load(const std::string& path, glm::ivec2 svgSize, bool 
     return it->second;
   }
   ++_misses;
-  SurfacePtr surface = LoadSurface(path, svgSize);
-  if (!surface) return nullptr;
-  const std::string file = Resolve(path);
-  const glm::ivec2 own{surface->w, surface->h};
-  const glm::ivec2 kept = exact ? own : ScaledSize(own);
-  if (kept != own) {
-    surface = ScaleSurface(surface.get(), kept.x, kept.y);
-    if (!surface) {
-      LogError("TextureCache::Load: cannot scale '" + file + "': " + SDL_GetError());
+  std::optional<Decoded> decoded;
+  if (auto ahead = _ahead.find(key); ahead != _ahead.end()) {
+    // Usually done long ago; else the rest of its decoding. Decoded for another use, it is redone.
+    Decoded d = ahead->second.decoded.get();
+    const bool fits = ahead->second.exact == exact && ahead->second.scale == _pictureScale;
+    _ahead.erase(ahead);
+    if (fits) decoded = std::move(d);
+  }
+  if (!decoded) {
+    const std::string file = Resolve(path);
+    if (file.empty()) {
+      LogError("TextureCache::Load: no picture at '" + path + "'");
       return nullptr;
     }
+    decoded = DecodeKept(file, svgSize, exact, _pictureScale);
+  }
+  if (!decoded->surface) {
+    LogError("TextureCache::Load: " + decoded->error);
+    return nullptr;
   }
   // The rebuilt pixels (greyscale) come at the size kept.
-  auto source = [file, svgSize, own, kept]() -> SurfacePtr {
+  auto source = [file = decoded->file, svgSize, own = decoded->own, kept = decoded->kept]() -> SurfacePtr {
     SurfacePtr s = DecodePicture(file, svgSize);
     if (s && kept != own) s = ScaleSurface(s.get(), kept.x, kept.y);
     return s;
   };
-  TexturePtr t = Texture::FromSurface(_device, surface.get(), path, source, own);
+  TexturePtr t = Texture::FromSurface(_device, decoded->surface.get(), path, source, decoded->own);
   if (!t) return nullptr;
   _textures[key] = t;
   _keyPaths[key] = path;
@@ -186,6 +279,7 @@ size_t TextureCache::UnloadUnused() {
 }
 
 void TextureCache::Clear() {
+  _ahead.clear();
   _atlases.clear();
   _textures.clear();
   _keyPaths.clear();

@@ -3,6 +3,7 @@
 // paths are taken as given). A path without an extension is tried as ".png", then ".svg", then
 // as given, so content can switch formats without touching the scenes. SVGs are rendered at a
 // requested pixel size; each size is its own entry.
+#include <future>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -19,7 +20,7 @@ class Atlas;
 
 class TextureCache {
  public:
-  explicit TextureCache(RenderDevice& device) : _device(device) {}
+  explicit TextureCache(RenderDevice& device);
   ~TextureCache();
 
   // svgSize: pixel size for vector pictures; {0, 0} is the picture's own size, one zero side keeps
@@ -27,6 +28,21 @@ class TextureCache {
   // Ignored for bitmaps. Null (and a log line) when nothing loads. A large bitmap is decoded at
   // the picture scale (below) unless `exact` (sheets whose sprites are cut by pixel rectangles).
   TexturePtr Load(const std::string& path, glm::ivec2 svgSize = {0, 0}, bool exact = false);
+  // Decodes (and scales) the picture Load(path, svgSize, exact) would make on a worker thread, so
+  // that the Load that follows only uploads it (textures are made on this thread). Nothing when
+  // it is cached, on its way, or no file is found; a failure is told by that Load.
+  void Prefetch(const std::string& path, glm::ivec2 svgSize = {0, 0}, bool exact = false);
+  size_t PrefetchingCount() const { return _ahead.size(); }
+  bool IsPrefetching(const std::string& path, glm::ivec2 svgSize = {0, 0}) const {
+    return _ahead.contains(Key(path, svgSize));
+  }
+  // Prefetch for the sheet of the atlas LoadAtlas(path) would load (a sheet packed by the content
+  // build; one packed at load is left to LoadAtlas).
+  void PrefetchAtlas(const std::string& path);
+  // Decoded ahead and waiting for its Load.
+  bool IsPrefetched(const std::string& path, glm::ivec2 svgSize = {0, 0}) const;
+  // Frees the pictures decoded ahead that no Load has taken (waiting for those still decoding).
+  size_t DropPrefetched();
   // Only what is cached; never touches the disk.
   TexturePtr Find(const std::string& path, glm::ivec2 svgSize = {0, 0}) const;
   // Forgets every size of the path (and atlases of that path); holders keep their pictures.
@@ -41,7 +57,7 @@ class TextureCache {
   void SetPictureScale(float scale) { _pictureScale = scale; }
   float PictureScale() const { return _pictureScale; }
   // The pixel size a bitmap of that size is kept at.
-  glm::ivec2 ScaledSize(glm::ivec2 size) const;
+  glm::ivec2 ScaledSize(glm::ivec2 size) const { return ScaledSizeAt(size, _pictureScale); }
   size_t Count() const { return _textures.size(); }
   uint64_t Hits() const { return _hits; }
   uint64_t Misses() const { return _misses; }
@@ -61,11 +77,29 @@ class TextureCache {
 
  private:
   static std::string Key(const std::string& path, glm::ivec2 size);
+  static glm::ivec2 ScaledSizeAt(glm::ivec2 size, float scale);
+
+  // A picture decoded and brought to the size it is kept at, by Load or ahead of it.
+  struct Decoded {
+    SurfacePtr surface;
+    std::string file;
+    glm::ivec2 own{0, 0};   // the picture's own size
+    glm::ivec2 kept{0, 0};  // the surface's
+    std::string error;      // why there is no surface
+  };
+  static Decoded DecodeKept(const std::string& file, glm::ivec2 svgSize, bool exact, float scale);
+  struct Ahead {
+    std::future<Decoded> decoded;
+    bool exact = false;
+    float scale = 1.0f;
+  };
 
   RenderDevice& _device;
   std::unordered_map<std::string, TexturePtr> _textures;
   std::unordered_map<std::string, std::string> _keyPaths;  // key -> requested path
   std::unordered_map<std::string, std::shared_ptr<Atlas>> _atlases;
+  std::unordered_map<std::string, Ahead> _ahead;  // by key
+  std::vector<std::future<void>> _freeing;         // pictures dropped, being freed
   float _pictureScale = 1.0f;
   uint64_t _hits = 0;
   uint64_t _misses = 0;

@@ -1,11 +1,15 @@
+#include <chrono>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <thread>
 
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include "engine/log.h"
+#include "engine/render/atlas.h"
 #include "engine/render/texture_cache.h"
 #include "render_test_util.h"
 
@@ -112,6 +116,101 @@ TEST_F(TextureCacheTest, APictureClaimingAHugeSizeIsRefusedBeforeDecoding) {
   EXPECT_FALSE(device->Textures().Load("Images/huge"));
   EXPECT_TRUE(log.Contains("huge.png")) << (log.Lines().empty() ? "" : log.Lines()[0]);
   EXPECT_TRUE(log.Contains("60000x60000"));
+}
+
+// Decoding ahead runs on a worker; the test waits for it as a frame never would.
+bool WaitPrefetched(const TextureCache& cache, const std::string& path) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (!cache.IsPrefetched(path)) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::yield();
+  }
+  return true;
+}
+
+TEST_F(TextureCacheTest, APicturePrefetchedIsTakenByItsLoadAtTheScaleOfTheCache) {
+  TextureCache& cache = device->Textures();
+  WritePng(dir.File("Images/wide.png"), 600, 300, {0, 0, 255, 255});
+  cache.SetPictureScale(0.5f);
+  cache.Prefetch("Images/wide");
+  cache.Prefetch("Images/wide");  // once on its way, asked again: one decoding
+  EXPECT_EQ(cache.PrefetchingCount(), 1u);
+  ASSERT_TRUE(WaitPrefetched(cache, "Images/wide"));
+  EXPECT_FALSE(cache.Find("Images/wide")) << "nothing is uploaded ahead";
+  // The file is gone: only the pixels decoded ahead can make the picture now.
+  std::filesystem::remove(dir.File("Images/wide.png"));
+  TexturePtr t = cache.Load("Images/wide");
+  ASSERT_TRUE(t);
+  EXPECT_EQ(t->Width(), 600);
+  EXPECT_EQ(t->PixelWidth(), 300);
+  EXPECT_EQ(cache.PrefetchingCount(), 0u);
+  cache.Prefetch("Images/wide");
+  EXPECT_EQ(cache.PrefetchingCount(), 0u) << "a cached picture is not decoded again";
+}
+
+TEST_F(TextureCacheTest, APicturePrefetchedForAnotherUseIsDecodedAgainByItsLoad) {
+  TextureCache& cache = device->Textures();
+  WritePng(dir.File("Images/wide.png"), 600, 300, {0, 0, 255, 255});
+  struct Case {
+    const char* what;
+    bool exact;
+    float scaleAtLoad;
+    int pixelWidth;
+  } cases[] = {{"the scale changed meanwhile", false, 0.25f, 150}, {"an exact load", true, 0.5f, 600}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    cache.Clear();
+    cache.SetPictureScale(0.5f);
+    cache.Prefetch("Images/wide");
+    ASSERT_TRUE(WaitPrefetched(cache, "Images/wide"));
+    cache.SetPictureScale(c.scaleAtLoad);
+    TexturePtr t = cache.Load("Images/wide", {0, 0}, c.exact);
+    ASSERT_TRUE(t);
+    EXPECT_EQ(t->PixelWidth(), c.pixelWidth);
+    EXPECT_EQ(cache.PrefetchingCount(), 0u);
+  }
+}
+
+TEST_F(TextureCacheTest, PrefetchingAMissingOrBrokenPictureLeavesItsFailureToTheLoad) {
+  TextureCache& cache = device->Textures();
+  cache.Prefetch("Images/nothing");
+  EXPECT_EQ(cache.PrefetchingCount(), 0u);
+  std::ofstream(dir.File("Images/broken.png"), std::ios::binary) << "not a picture";
+  cache.Prefetch("Images/broken");
+  ASSERT_TRUE(WaitPrefetched(cache, "Images/broken"));
+  LogCapture log;
+  EXPECT_FALSE(cache.Load("Images/broken"));
+  EXPECT_TRUE(log.Contains("broken.png"));
+}
+
+TEST_F(TextureCacheTest, PicturesDecodedAheadAndNeverLoadedCanBeDropped) {
+  TextureCache& cache = device->Textures();
+  cache.Prefetch("Images/red");
+  cache.Prefetch("Images/blue");
+  EXPECT_EQ(cache.DropPrefetched(), 2u);
+  EXPECT_EQ(cache.PrefetchingCount(), 0u);
+  TexturePtr t = cache.Load("Images/red");
+  ASSERT_TRUE(t);
+  EXPECT_EQ(t->Width(), 8);
+}
+
+TEST_F(TextureCacheTest, AnAtlasSheetPrefetchedIsTakenByTheAtlasLoad) {
+  TextureCache& cache = device->Textures();
+  // Large enough to be scaled were it not a sheet: its sprites are cut by pixel rectangles.
+  WritePng(dir.File("Images/sheet.png"), 600, 300, {0, 255, 0, 255});
+  std::ofstream(dir.File("Images/sheet.json")) << R"({"texture": "sheet.png", "sprites": {"x": {"rect": [0, 0, 600, 300]}}})";
+  cache.SetPictureScale(0.5f);
+  cache.PrefetchAtlas("Images/sheet");
+  ASSERT_EQ(cache.PrefetchingCount(), 1u);
+  ASSERT_TRUE(WaitPrefetched(cache, dir.File("Images/sheet.png")));
+  std::filesystem::remove(dir.File("Images/sheet.png"));
+  auto atlas = cache.LoadAtlas("Images/sheet");
+  ASSERT_TRUE(atlas);
+  EXPECT_EQ(cache.PrefetchingCount(), 0u);
+  cache.PrefetchAtlas("Images/sheet");
+  EXPECT_EQ(cache.PrefetchingCount(), 0u) << "a loaded atlas is not decoded again";
+  cache.PrefetchAtlas("Images/no-atlas");
+  EXPECT_EQ(cache.PrefetchingCount(), 0u);
 }
 
 TEST_F(TextureCacheTest, TexturesOutlivingTheirDeviceAreHarmless) {

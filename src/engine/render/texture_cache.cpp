@@ -23,7 +23,7 @@ std::string Lower(std::string s) {
   return s;
 }
 bool IsPictureExtension(const std::string& ext) {
-  static const char* known[] = {".png", ".svg", ".jpg", ".jpeg", ".bmp", ".webp", ".tga"};
+  static const char* known[] = {".png", ".qoi", ".svg", ".jpg", ".jpeg", ".bmp", ".webp", ".tga"};
   const std::string e = Lower(ext);
   return std::any_of(std::begin(known), std::end(known), [&](const char* k) { return e == k; });
 }
@@ -32,26 +32,27 @@ bool IsPictureExtension(const std::string& ext) {
 // make the decoder ask for gigabytes.
 constexpr uint32_t MaxPictureSide = 8192;
 
-// The width and height a PNG file's header claims; nothing when it is not a PNG.
-std::optional<std::pair<uint32_t, uint32_t>> PngSize(const std::string& file) {
+// The width and height a PNG or QOI file's header claims; nothing when it is neither.
+std::optional<std::pair<uint32_t, uint32_t>> HeaderSize(const std::string& file) {
   unsigned char header[24];
   SDL_RWops* rw = SDL_RWFromFile(file.c_str(), "rb");
   if (!rw) return std::nullopt;
   const size_t read = SDL_RWread(rw, header, 1, sizeof header);
   SDL_RWclose(rw);
-  static const unsigned char signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-  if (read != sizeof header || std::memcmp(header, signature, 8) != 0 || std::memcmp(header + 12, "IHDR", 4) != 0)
-    return std::nullopt;
   auto big = [&](int at) {
     return (uint32_t{header[at]} << 24) | (uint32_t{header[at + 1]} << 16) | (uint32_t{header[at + 2]} << 8) |
            uint32_t{header[at + 3]};
   };
+  if (read >= 14 && std::memcmp(header, "qoif", 4) == 0) return std::make_pair(big(4), big(8));
+  static const unsigned char signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  if (read != sizeof header || std::memcmp(header, signature, 8) != 0 || std::memcmp(header + 12, "IHDR", 4) != 0)
+    return std::nullopt;
   return std::make_pair(big(16), big(20));
 }
 }  // namespace
 
 SurfacePtr DecodePicture(const std::string& file, glm::ivec2 svgSize) {
-  if (auto size = PngSize(file); size && (size->first > MaxPictureSide || size->second > MaxPictureSide)) {
+  if (auto size = HeaderSize(file); size && (size->first > MaxPictureSide || size->second > MaxPictureSide)) {
     IMG_SetError("its header claims %ux%u pixels, more than %u a side; not decoded", size->first, size->second,
                  MaxPictureSide);
     return nullptr;
@@ -84,6 +85,8 @@ std::string TextureCache::Resolve(const std::string& path) const {
   const std::string full = PathInRoot(path);
   std::vector<std::string> candidates;
   if (IsPictureExtension(fs::path(full).extension().string())) candidates.push_back(full);
+  // A QOI copy beside a PNG is the content build's quick-to-decode one (the splash): it wins.
+  candidates.push_back(full + ".qoi");
   candidates.push_back(full + ".png");
   candidates.push_back(full + ".svg");
   candidates.push_back(full);

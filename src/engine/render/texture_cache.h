@@ -1,7 +1,8 @@
 #pragma once
 // Pictures by path, loaded once. Paths are relative to the device's resources root (absolute
-// paths are taken as given). A path without an extension is tried as ".png", then ".svg", then
-// as given, so content can switch formats without touching the scenes. SVGs are rendered at a
+// paths are taken as given). A path without an extension is tried as ".qoi" (decodes several times
+// faster than a PNG; the content build writes one for the pictures shown first), ".png", then
+// ".svg", then as given, so content can switch formats without touching the scenes. SVGs are rendered at a
 // requested pixel size; each size is its own entry.
 #include <memory>
 #include <string>

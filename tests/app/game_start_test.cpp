@@ -90,7 +90,8 @@ TEST(GameStart, TheSplashScreenKeepsTapsFromThePageBeneathIt) {
 }
 
 // The first picture is the splash alone, drawn before the first frame runs; the start page's
-// pictures are decoded behind it, and another page's only when that page is shown.
+// pictures are decoded behind it, another page's only when that page is shown, and the splash's
+// own picture is let go once it has faded.
 TEST(GameStart, TheFirstPictureIsTheSplashAndPagesDecodeTheirPicturesWhenFirstShown) {
   const char* resources = std::getenv("GAME_RESOURCES_DIR");
   if (!resources || !fs::exists(fs::path(resources) / "Scenes/game.json"))
@@ -108,7 +109,7 @@ TEST(GameStart, TheFirstPictureIsTheSplashAndPagesDecodeTheirPicturesWhenFirstSh
     size_t pictures = 0;
     bool splash = false, menuBackground = false;
   } first, afterFirstFrame;
-  bool gameMenuBackground = false, loadingPicture = false, splashShownAtEnd = true;
+  bool gameMenuBackground = false, loadingPicture = false, splashShownAtEnd = true, splashPictureAtEnd = true;
   auto seen = [](engine::Scene& scene) {
     engine::TextureCache& cache = engine::RenderSystem::Of(&scene)->Device().Textures();
     Seen s;
@@ -129,6 +130,7 @@ TEST(GameStart, TheFirstPictureIsTheSplashAndPagesDecodeTheirPicturesWhenFirstSh
     gameMenuBackground = gameMenuBackground || cache.Find("Images/Backgrounds/game_menu");
     loadingPicture = loadingPicture || cache.Find("Images/Splash/loading");
     splashShownAtEnd = scene.Find("UI Root/Application/Splash Screen") != nullptr;
+    splashPictureAtEnd = cache.Find("Images/Splash/splash") != nullptr;
   });
   EXPECT_EQ(host.Run(BuildGameScene), 0);
 
@@ -138,6 +140,7 @@ TEST(GameStart, TheFirstPictureIsTheSplashAndPagesDecodeTheirPicturesWhenFirstSh
   EXPECT_EQ(first.pictures, 1u) << "nothing but the splash is decoded for the first picture";
   EXPECT_TRUE(afterFirstFrame.menuBackground) << "the start page's pictures are ready behind the splash";
   EXPECT_FALSE(splashShownAtEnd);
+  EXPECT_FALSE(splashPictureAtEnd) << "the splash is shown once: its picture is let go";
   EXPECT_FALSE(gameMenuBackground) << "a page never shown decodes nothing";
   EXPECT_FALSE(loadingPicture) << "the loading page is not shown at start";
   fs::remove_all(data);

@@ -5,6 +5,10 @@
 #include <SDL_mixer.h>
 #include <SDL_ttf.h>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -74,6 +78,12 @@ void AppHost::ShutdownSdl() {
 
 int AppHost::Run(const std::function<bool(Scene&, const HostOptions&)>& build) {
   SetLogVerbose(_options.verbose);
+#if defined(__GLIBC__)
+  // Pictures come and go with the pages. By default glibc raises its mapping threshold after the
+  // first large free, so later pictures land in the heap and their memory is never handed back
+  // once a page is left; a fixed threshold keeps every large buffer in its own mapping.
+  mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+#endif
   // Before anything reads the store: a second copy on one data folder would write over the
   // first's progress.
   std::optional<DataFolderLock> lock;

@@ -188,6 +188,13 @@ size_t TextureCache::UnloadUnused() {
   return n;
 }
 
+size_t TextureCache::PixelBytes() const {
+  size_t bytes = 0;
+  for (const auto& [key, texture] : _textures)
+    if (texture) bytes += size_t{4} * static_cast<size_t>(texture->PixelWidth()) * static_cast<size_t>(texture->PixelHeight());
+  return bytes;
+}
+
 void TextureCache::Clear() {
   _atlases.clear();
   _textures.clear();

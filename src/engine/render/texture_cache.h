@@ -44,6 +44,14 @@ class TextureCache {
   // The pixel size a bitmap of that size is kept at.
   glm::ivec2 ScaledSize(glm::ivec2 size) const;
   size_t Count() const { return _textures.size(); }
+  // What the cached pictures hold, at four bytes a pixel (what the renderer keeps of them).
+  size_t PixelBytes() const;
+  // Every cached picture with the path it was asked for.
+  template <class Fn>
+  void ForEach(Fn&& fn) const {
+    for (const auto& [key, texture] : _textures)
+      if (auto it = _keyPaths.find(key); it != _keyPaths.end() && texture) fn(it->second, *texture);
+  }
   uint64_t Hits() const { return _hits; }
   uint64_t Misses() const { return _misses; }
 

@@ -78,8 +78,8 @@ int main(int argc, char** argv) {
   }
   const fs::path data = fs::temp_directory_path() / ("start_memory_bench_" + std::to_string(::getpid()));
   fs::remove_all(data);
-  std::vector<std::string> args{"--size", size, "--seconds", seconds, "--data", data.string(), "--resources", resources};
-  if (!window) args.insert(args.begin(), "--headless");
+  std::vector<std::string> args{"--size", size, "--data", data.string(), "--resources", resources};
+  if (!window) args.insert(args.end(), {"--headless", "--seconds", seconds});
   std::string error;
   auto options = engine::ParseHostOptions(args, &error);
   if (!options) {
@@ -94,8 +94,19 @@ int main(int argc, char** argv) {
   struct mallinfo2 arena {};
   std::string renderer = "none";
   engine::AppHost host(*options);
+  bool quitTimer = false;
   host.SetAfterFrame([&](engine::Scene& scene) {
-    if (scene.Time().unscaledTime + 1.0 / 30.0 < end) return;  // the last frame or two
+    if (window && !quitTimer) {
+      // A still window sleeps and its clock stands still: the end comes by the wall clock.
+      quitTimer = true;
+      SDL_AddTimer(static_cast<Uint32>(end * 1000.0), [](Uint32, void*) -> Uint32 {
+        SDL_Event quit{};
+        quit.type = SDL_QUIT;
+        SDL_PushEvent(&quit);
+        return 0;
+      }, nullptr);
+    }
+    if (!window && scene.Time().unscaledTime + 1.0 / 30.0 < end) return;  // the last frame or two
     kinds = ResidentByMapping();
     rss = bench::RssKb();
     arena = mallinfo2();

@@ -1,8 +1,8 @@
-// How soon the real game shows its first picture: from the start of the host to the end of the
-// first presented frame (the splash), headless in the software renderer, split into building the
-// scene (reading the scenes, making the atlases and pictures they name) and the first frame. Also
-// how many pictures were decoded by then and the resident memory. Runs the start several times in
-// one process and prints the medians.
+// How soon the real game shows its first picture: from the start of the host to the first present
+// (the splash), headless in the software renderer, split into building the scene (reading the
+// scenes) and drawing it. Also how many pictures and sheets were loaded by then, the resident
+// memory, and when the first frame has run (the start page started and its pictures loaded, all
+// behind the splash). Runs the start several times in one process and prints the medians.
 //
 //   build/bench/first_picture_bench [--runs N] [--size WxH] [--resources DIR]
 #include <algorithm>
@@ -45,7 +45,7 @@ int main(int argc, char** argv) {
     else if (a == "--resources") resources = argv[i + 1];
   }
   const fs::path data = fs::temp_directory_path() / ("first_picture_bench_" + std::to_string(::getpid()));
-  std::vector<double> build, first, total, decoded, rss;
+  std::vector<double> build, first, total, started, decoded, rss;
   for (int run = 0; run < runs; ++run) {
     fs::remove_all(data);
     std::string error;
@@ -56,14 +56,17 @@ int main(int argc, char** argv) {
       return 2;
     }
     const Clock::time_point start = Clock::now();
-    Clock::time_point built{}, shown{};
+    Clock::time_point built{}, shown{}, ran{};
     size_t pictures = 0;
     engine::AppHost host(*options);
-    host.SetAfterFrame([&](engine::Scene& scene) {
+    host.SetAfterPresent([&](engine::Scene& scene) {
       if (shown != Clock::time_point{}) return;
       shown = Clock::now();
       if (auto* render = engine::RenderSystem::Of(&scene)) pictures = render->Device().Textures().Misses();
       rss.push_back(static_cast<double>(RssKb()) / 1024.0);
+    });
+    host.SetAfterFrame([&](engine::Scene&) {
+      if (ran == Clock::time_point{}) ran = Clock::now();
     });
     host.Run([&](engine::Scene& scene, const engine::HostOptions& o) {
       const bool ok = BuildGameScene(scene, o);
@@ -73,13 +76,14 @@ int main(int argc, char** argv) {
     build.push_back(Ms(built - start));
     first.push_back(Ms(shown - built));
     total.push_back(Ms(shown - start));
+    started.push_back(Ms(ran - start));
     decoded.push_back(static_cast<double>(pictures));
   }
   fs::remove_all(data);
   std::printf("first picture at %s, software renderer, median of %d starts\n\n", size.c_str(), runs);
-  std::printf("| building the scene | first frame | first picture | pictures and sheets loaded | RSS then |\n");
-  std::printf("|---|---|---|---|---|\n");
-  std::printf("| %.0f ms | %.0f ms | %.0f ms | %.0f | %.0f MB |\n", Median(build), Median(first), Median(total),
-              Median(decoded), Median(rss));
+  std::printf("| building the scene | drawing it | first picture | pictures and sheets loaded | RSS then | first frame run |\n");
+  std::printf("|---|---|---|---|---|---|\n");
+  std::printf("| %.0f ms | %.0f ms | %.0f ms | %.0f | %.0f MB | %.0f ms |\n", Median(build), Median(first), Median(total),
+              Median(decoded), Median(rss), Median(started));
   return 0;
 }

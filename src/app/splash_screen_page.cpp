@@ -4,6 +4,8 @@
 
 #include "engine/scene_object.h"
 #include "engine/ui/touch_box.h"
+#include "engine/ui/ui_texture.h"
+#include "resources/resources_loader_base.h"
 
 void SplashScreenPage::OnCreate() {
   SplashScreenPageBase::OnCreate();
@@ -17,4 +19,14 @@ void SplashScreenPage::OnCreate() {
   Connect(StartHideEvent, [this] {
     for (engine::TouchBox* box : Owner()->GetComponentsInChildren<engine::TouchBox>(true)) box->SetEnabled(false);
   });
+}
+
+void SplashScreenPage::FinalizeSpalsh() {
+  // The texture cache would keep the screen-sized picture for the rest of the run.
+  if (auto* background = dynamic_cast<engine::UiTexture*>(Background.Get())) {
+    engine::TexturePtr texture = background->GetTexture();
+    background->ClearTexture();
+    if (texture) ResourcesLoaderBase::Current().Unload(texture);
+  }
+  SplashScreenPageBase::FinalizeSpalsh();
 }

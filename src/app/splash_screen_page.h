@@ -1,6 +1,6 @@
 #pragma once
 // The toolkit's splash screen: the fade drives its panel's alpha, and its touch boxes stop taps
-// only until the fade begins.
+// only until the fade begins. Once faded it lets go of its picture: it is never shown again.
 #include "app/splash_screen_page_base.h"
 #include "engine/handle.h"
 #include "engine/ui/widget.h"
@@ -15,6 +15,7 @@ class SplashScreenPage : public SplashScreenPageBase {
 
  protected:
   void OnCreate() override;
+  void FinalizeSpalsh() override;
 
  private:
   engine::Handle<engine::WidgetPanel> _panel;

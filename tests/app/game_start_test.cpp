@@ -9,6 +9,8 @@
 #include "app/application.h"
 #include "game_root.h"
 #include "engine/host/app_host.h"
+#include "engine/render/render_system.h"
+#include "engine/render/texture_cache.h"
 #include "engine/scene.h"
 #include "engine/ui/widget_panel.h"
 #include "storage/options_provider.h"
@@ -84,6 +86,63 @@ TEST(GameStart, TheSplashScreenKeepsTapsFromThePageBeneathIt) {
   const StartRun run = RunGame(data, 3.7, "1.0 tap @Main_Menu_Page/Play_Button\n2.5 tap @Main_Menu_Page/Play_Button\n");
   EXPECT_EQ(run.exitCode, 0);
   EXPECT_FALSE(run.garageShown);
+  fs::remove_all(data);
+}
+
+// The first picture is the splash alone, drawn before the first frame runs; the start page's
+// pictures are decoded behind it, another page's only when that page is shown, and the splash's
+// own picture is let go once it has faded.
+TEST(GameStart, TheFirstPictureIsTheSplashAndPagesDecodeTheirPicturesWhenFirstShown) {
+  const char* resources = std::getenv("GAME_RESOURCES_DIR");
+  if (!resources || !fs::exists(fs::path(resources) / "Scenes/game.json"))
+    GTEST_SKIP() << "the built content (GAME_RESOURCES_DIR) is needed";
+  const fs::path data = fs::temp_directory_path() / ("game_start_first_" + std::to_string(::getpid()));
+  fs::remove_all(data);
+  std::string error;
+  auto options = engine::ParseHostOptions({"--headless", "--size", "640x400", "--seconds", "4.5", "--data", data.string(),
+                                           "--resources", resources},
+                                          &error);
+  ASSERT_TRUE(options) << error;
+  struct Seen {
+    bool present = false;
+    uint64_t framesRun = 0;
+    size_t pictures = 0;
+    bool splash = false, menuBackground = false;
+  } first, afterFirstFrame;
+  bool gameMenuBackground = false, loadingPicture = false, splashShownAtEnd = true, splashPictureAtEnd = true;
+  auto seen = [](engine::Scene& scene) {
+    engine::TextureCache& cache = engine::RenderSystem::Of(&scene)->Device().Textures();
+    Seen s;
+    s.present = true;
+    s.framesRun = scene.Time().frameCount;
+    s.pictures = cache.Count();
+    s.splash = cache.Find("Images/Splash/splash") != nullptr;
+    s.menuBackground = cache.Find("Images/Backgrounds/main_menu") != nullptr;
+    return s;
+  };
+  engine::AppHost host(*options);
+  host.SetAfterPresent([&](engine::Scene& scene) {
+    if (!first.present) first = seen(scene);
+  });
+  host.SetAfterFrame([&](engine::Scene& scene) {
+    if (!afterFirstFrame.present) afterFirstFrame = seen(scene);
+    engine::TextureCache& cache = engine::RenderSystem::Of(&scene)->Device().Textures();
+    gameMenuBackground = gameMenuBackground || cache.Find("Images/Backgrounds/game_menu");
+    loadingPicture = loadingPicture || cache.Find("Images/Splash/loading");
+    splashShownAtEnd = scene.Find("UI Root/Application/Splash Screen") != nullptr;
+    splashPictureAtEnd = cache.Find("Images/Splash/splash") != nullptr;
+  });
+  EXPECT_EQ(host.Run(BuildGameScene), 0);
+
+  ASSERT_TRUE(first.present);
+  EXPECT_EQ(first.framesRun, 0u) << "shown before the first frame runs";
+  EXPECT_TRUE(first.splash);
+  EXPECT_EQ(first.pictures, 1u) << "nothing but the splash is decoded for the first picture";
+  EXPECT_TRUE(afterFirstFrame.menuBackground) << "the start page's pictures are ready behind the splash";
+  EXPECT_FALSE(splashShownAtEnd);
+  EXPECT_FALSE(splashPictureAtEnd) << "the splash is shown once: its picture is let go";
+  EXPECT_FALSE(gameMenuBackground) << "a page never shown decodes nothing";
+  EXPECT_FALSE(loadingPicture) << "the loading page is not shown at start";
   fs::remove_all(data);
 }
 

@@ -17,6 +17,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import art  # noqa: E402
 import effects  # noqa: E402
 import pictures  # noqa: E402
+import quick_pictures  # noqa: E402
 import rockets  # noqa: E402
 import toys  # noqa: E402
 import voices  # noqa: E402
@@ -248,6 +249,16 @@ def main():
                       for rel, key, path, files in art.atlas_sheet_jobs(out) if pending(rel, key)]
             failures += run_jobs(sheets, stamps, opts.jobs)
             art_jobs += sheets
+        if not failures:
+            quick = []
+            for rel_base in quick_pictures.FIRST_SHOWN:
+                rel = rel_base + ".qoi"
+                key = quick_pictures.quick_key(out, rel_base)
+                if pending(rel, key):
+                    quick.append(Job("quick " + rel_base, [(rel, key)], quick_pictures.build_quick,
+                                     (os.path.join(out, rel_base + ".png"), os.path.join(out, rel))))
+            failures += run_jobs(quick, stamps, opts.jobs)
+            art_jobs += quick
 
     if failures:
         print("build_content: %d failed:\n  %s" % (len(failures), "\n  ".join(failures)), file=sys.stderr)

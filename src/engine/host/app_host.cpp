@@ -136,6 +136,15 @@ int AppHost::Run(const std::function<bool(Scene&, const HostOptions&)>& build) {
       LogError("AppHost: the game scene could not be built");
       return 1;
     }
+    auto present = [&] {
+      device->Present();
+      if (_afterPresent) _afterPresent(scene);
+    };
+    // The built scene is shown once before its first frame runs: what the components do as they
+    // start (the start page decoding its pictures) happens with the splash already on screen.
+    render->Render(scene);
+    if (render->DrewLastFrame()) present();
+
     if (!_options.scriptPath.empty()) {
       // Only a file: a folder, a pipe or a device (/dev/zero) would never end or say nothing.
       constexpr std::uintmax_t MaxScriptBytes = 4 * 1024 * 1024;
@@ -233,7 +242,7 @@ int AppHost::Run(const std::function<bool(Scene&, const HostOptions&)>& build) {
       }
       if (_afterFrame) _afterFrame(scene);
       // Only a drawn frame is presented: a still scene leaves the last picture on screen.
-      if (render->DrewLastFrame()) device->Present();
+      if (render->DrewLastFrame()) present();
       if (scene.QuitRequested()) break;
       if (_options.frames && frames >= *_options.frames) break;
       if (_options.seconds && scene.Time().unscaledTime + 1e-9 >= *_options.seconds) break;

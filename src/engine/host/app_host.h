@@ -24,6 +24,8 @@ class AppHost {
 
   // Called after every frame has been drawn (tests read the scene through it).
   void SetAfterFrame(std::function<void(Scene&)> hook) { _afterFrame = std::move(hook); }
+  // Called right after each picture reaches the screen (the first one comes before the first frame).
+  void SetAfterPresent(std::function<void(Scene&)> hook) { _afterPresent = std::move(hook); }
 
  private:
   bool InitSdl();
@@ -33,6 +35,7 @@ class AppHost {
   HostOptions _options;
   bool _sdlUp = false;
   std::function<void(Scene&)> _afterFrame;
+  std::function<void(Scene&)> _afterPresent;
 };
 
 }  // namespace engine

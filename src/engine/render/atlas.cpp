@@ -288,7 +288,8 @@ std::shared_ptr<Atlas> Atlas::Load(TextureCache& cache, const std::string& path)
     LogError("Atlas::Load: '" + file + "' needs \"texture\" (string) and \"sprites\" (object), or \"pack\"");
     return nullptr;
   }
-  TexturePtr texture = cache.Load((dir / doc["texture"].get<std::string>()).string(), {0, 0}, true);
+  // Kept at the screen's scale like any large picture: sprites are cut by UVs of the sheet's own size.
+  TexturePtr texture = cache.Load((dir / doc["texture"].get<std::string>()).string());
   if (!texture) return nullptr;
   std::vector<Sprite> sprites;
   for (const auto& [name, sj] : doc["sprites"].items()) {

@@ -2,6 +2,9 @@
 
 #include <SDL_image.h>
 
+#include <cstring>
+#include <filesystem>
+
 #include "engine/log.h"
 #include "engine/render/font_cache.h"
 #include "engine/render/texture.h"
@@ -20,6 +23,22 @@
 namespace engine {
 namespace {
 RenderDevice* g_main = nullptr;
+
+// Whether the renderer is OpenGL drawn by the processor (Mesa's llvmpipe or softpipe, on a machine
+// or a virtual display without a GPU).
+bool IsSoftwareGl(SDL_Renderer* renderer) {
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(renderer, &info) != 0 || std::strncmp(info.name, "opengl", 6) != 0) return false;
+  using GetString = const unsigned char* (*)(unsigned int);
+  auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  constexpr unsigned int GlRenderer = 0x1F01;
+  const unsigned char* name = getString ? getString(GlRenderer) : nullptr;
+  if (!name) return false;
+  const char* text = reinterpret_cast<const char*>(name);
+  for (const char* soft : {"llvmpipe", "softpipe", "Software Rasterizer", "SWR"})
+    if (std::strstr(text, soft)) return true;
+  return false;
+}
 
 #ifdef KEEP_GL_DRIVERS_LOADED
 // Mesa unloads its DRI driver with the display, before the leak check runs at exit. The caches the
@@ -41,6 +60,19 @@ void KeepGlDriversLoaded() {
   }
 }
 #endif
+
+// Whether the system has a GPU that a GL driver could draw with. Without one (no render node on
+// Linux), every GL is drawn by the processor.
+bool HasGpu() {
+#if defined(__linux__) && !defined(__ANDROID__)
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", ec))
+    if (entry.path().filename().string().starts_with("renderD")) return true;
+  return false;
+#else
+  return true;
+#endif
+}
 }  // namespace
 
 RenderDevice* RenderDevice::Main() { return g_main; }
@@ -63,17 +95,42 @@ void RenderDevice::LockFullscreen() {
 }
 
 std::unique_ptr<RenderDevice> RenderDevice::CreateWindowed(const WindowOptions& options) {
-  Uint32 flags = SDL_WINDOW_SHOWN | SDL_WINDOW_ALLOW_HIGHDPI;
+  // Hidden until the renderer is chosen: a window made again must not flash.
+  Uint32 flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_ALLOW_HIGHDPI;
   if (options.resizable) flags |= SDL_WINDOW_RESIZABLE;
   if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  SDL_Window* window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                        options.width, options.height, flags);
+  auto create = [&] {
+    return SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
+                            options.height, flags);
+  };
+  SDL_Window* window = create();
   if (!window) {
     LogError(std::string("RenderDevice::CreateWindowed: ") + SDL_GetError());
     return nullptr;
   }
   Uint32 rflags = SDL_RENDERER_ACCELERATED | (options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+  const bool chosen = SDL_GetHint(SDL_HINT_RENDER_DRIVER) != nullptr;  // the user's choice stands
+  if (!chosen && !HasGpu()) {
+    // Decided before any GL is loaded: a GL context would map its compiler for good.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    rflags = SDL_RENDERER_SOFTWARE;
+  }
   SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, rflags);
+  if (renderer && !chosen && IsSoftwareGl(renderer)) {
+    // OpenGL without a GPU draws no faster than SDL's own rasterizer and keeps about 60 MB of
+    // compiler mapped. The window goes with it (it unloads the GL library), and the software
+    // renderer's picture reaches the screen directly, not through a GL texture again.
+    Log("RenderDevice: OpenGL is drawn in software here; the software renderer draws instead");
+    SDL_DestroyRenderer(renderer);
+    SDL_DestroyWindow(window);
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    window = create();
+    if (!window) {
+      LogError(std::string("RenderDevice::CreateWindowed: ") + SDL_GetError());
+      return nullptr;
+    }
+    renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+  }
   if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
   if (!renderer) {
     LogError(std::string("RenderDevice::CreateWindowed: no renderer: ") + SDL_GetError());
@@ -83,6 +140,7 @@ std::unique_ptr<RenderDevice> RenderDevice::CreateWindowed(const WindowOptions& 
 #ifdef KEEP_GL_DRIVERS_LOADED
   KeepGlDriversLoaded();
 #endif
+  SDL_ShowWindow(window);
   std::unique_ptr<RenderDevice> d(new RenderDevice());
   d->_window = window;
   d->_renderer = renderer;

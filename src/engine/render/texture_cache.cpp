@@ -31,7 +31,7 @@ std::string Lower(std::string s) {
   return s;
 }
 bool IsPictureExtension(const std::string& ext) {
-  static const char* known[] = {".png", ".svg", ".jpg", ".jpeg", ".bmp", ".webp", ".tga"};
+  static const char* known[] = {".png", ".qoi", ".svg", ".jpg", ".jpeg", ".bmp", ".webp", ".tga"};
   const std::string e = Lower(ext);
   return std::any_of(std::begin(known), std::end(known), [&](const char* k) { return e == k; });
 }
@@ -40,26 +40,27 @@ bool IsPictureExtension(const std::string& ext) {
 // make the decoder ask for gigabytes.
 constexpr uint32_t MaxPictureSide = 8192;
 
-// The width and height a PNG file's header claims; nothing when it is not a PNG.
-std::optional<std::pair<uint32_t, uint32_t>> PngSize(const std::string& file) {
+// The width and height a PNG or QOI file's header claims; nothing when it is neither.
+std::optional<std::pair<uint32_t, uint32_t>> HeaderSize(const std::string& file) {
   unsigned char header[24];
   SDL_RWops* rw = SDL_RWFromFile(file.c_str(), "rb");
   if (!rw) return std::nullopt;
   const size_t read = SDL_RWread(rw, header, 1, sizeof header);
   SDL_RWclose(rw);
-  static const unsigned char signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-  if (read != sizeof header || std::memcmp(header, signature, 8) != 0 || std::memcmp(header + 12, "IHDR", 4) != 0)
-    return std::nullopt;
   auto big = [&](int at) {
     return (uint32_t{header[at]} << 24) | (uint32_t{header[at + 1]} << 16) | (uint32_t{header[at + 2]} << 8) |
            uint32_t{header[at + 3]};
   };
+  if (read >= 14 && std::memcmp(header, "qoif", 4) == 0) return std::make_pair(big(4), big(8));
+  static const unsigned char signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  if (read != sizeof header || std::memcmp(header, signature, 8) != 0 || std::memcmp(header + 12, "IHDR", 4) != 0)
+    return std::nullopt;
   return std::make_pair(big(16), big(20));
 }
 }  // namespace
 
 SurfacePtr DecodePicture(const std::string& file, glm::ivec2 svgSize) {
-  if (auto size = PngSize(file); size && (size->first > MaxPictureSide || size->second > MaxPictureSide)) {
+  if (auto size = HeaderSize(file); size && (size->first > MaxPictureSide || size->second > MaxPictureSide)) {
     IMG_SetError("its header claims %ux%u pixels, more than %u a side; not decoded", size->first, size->second,
                  MaxPictureSide);
     return nullptr;
@@ -79,9 +80,10 @@ TextureCache::TextureCache(RenderDevice& device) : _device(device) {
   // Pictures are the largest blocks the game allocates, decoded on workers and freed on this
   // thread. glibc raises its mmap threshold after the first such block is freed, and from then
   // on keeps them in per-thread heaps that never shrink: a road would end with every page's
-  // pixels still resident. A fixed threshold returns each picture to the system when freed.
+  // pixels still resident. A fixed threshold keeps every large buffer in its own mapping and
+  // returns it to the system when freed.
   static std::once_flag fixed;
-  std::call_once(fixed, [] { mallopt(M_MMAP_THRESHOLD, 1 << 20); });
+  std::call_once(fixed, [] { mallopt(M_MMAP_THRESHOLD, 256 * 1024); });
 #endif
 }
 
@@ -103,6 +105,8 @@ std::string TextureCache::Resolve(const std::string& path) const {
   const std::string full = PathInRoot(path);
   std::vector<std::string> candidates;
   if (IsPictureExtension(fs::path(full).extension().string())) candidates.push_back(full);
+  // A QOI copy beside a PNG is the content build's quick-to-decode one (the splash): it wins.
+  candidates.push_back(full + ".qoi");
   candidates.push_back(full + ".png");
   candidates.push_back(full + ".svg");
   candidates.push_back(full);
@@ -276,6 +280,13 @@ size_t TextureCache::UnloadUnused() {
     }
   }
   return n;
+}
+
+size_t TextureCache::PixelBytes() const {
+  size_t bytes = 0;
+  for (const auto& [key, texture] : _textures)
+    if (texture) bytes += size_t{4} * static_cast<size_t>(texture->PixelWidth()) * static_cast<size_t>(texture->PixelHeight());
+  return bytes;
 }
 
 void TextureCache::Clear() {

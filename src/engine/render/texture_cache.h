@@ -1,7 +1,8 @@
 #pragma once
 // Pictures by path, loaded once. Paths are relative to the device's resources root (absolute
-// paths are taken as given). A path without an extension is tried as ".png", then ".svg", then
-// as given, so content can switch formats without touching the scenes. SVGs are rendered at a
+// paths are taken as given). A path without an extension is tried as ".qoi" (decodes several times
+// faster than a PNG; the content build writes one for the pictures shown first), ".png", then
+// ".svg", then as given, so content can switch formats without touching the scenes. SVGs are rendered at a
 // requested pixel size; each size is its own entry.
 #include <future>
 #include <memory>
@@ -59,6 +60,14 @@ class TextureCache {
   // The pixel size a bitmap of that size is kept at.
   glm::ivec2 ScaledSize(glm::ivec2 size) const { return ScaledSizeAt(size, _pictureScale); }
   size_t Count() const { return _textures.size(); }
+  // What the cached pictures hold, at four bytes a pixel (what the renderer keeps of them).
+  size_t PixelBytes() const;
+  // Every cached picture with the path it was asked for.
+  template <class Fn>
+  void ForEach(Fn&& fn) const {
+    for (const auto& [key, texture] : _textures)
+      if (auto it = _keyPaths.find(key); it != _keyPaths.end() && texture) fn(it->second, *texture);
+  }
   uint64_t Hits() const { return _hits; }
   uint64_t Misses() const { return _misses; }
 

@@ -128,9 +128,14 @@ void RegisterWidgets(TypeRegistry& r) {
       .Field("FlipX", &UiSprite::FlipX, [](UiSprite& s, bool x) { s.SetFlip(x, s.FlipY()); })
       .Field("FlipY", &UiSprite::FlipY, [](UiSprite& s, bool y) { s.SetFlip(s.FlipX(), y); });
   r.RegisterComponent<UiTexture, Widget>("UiTexture")
-      .Field("Texture", [](const UiTexture& u) { return AssetPath(u.GetTexture() ? u.GetTexture()->Name() : ""); },
+      .Field("Texture",
+             [](const UiTexture& u) {
+               if (!u.TexturePath().empty()) return AssetPath(u.TexturePath());
+               return AssetPath(u.GetTexture() ? u.GetTexture()->Name() : "");
+             },
+             // Like an atlas: loaded when first drawn, so the pages of a scene cost nothing until shown.
              [](UiTexture& u, const AssetPath& p) {
-               if (!p.Empty()) u.LoadTexture(p.path);
+               if (!p.Empty()) u.SetTexturePath(p.path);
              });
   r.RegisterEnum<TextAlignment>("TextAlignment", {{"Automatic", TextAlignment::Automatic},
                                                    {"Left", TextAlignment::Left},

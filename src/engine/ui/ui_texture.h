@@ -12,11 +12,16 @@ class UiTexture : public Widget {
  public:
   const char* TypeName() const override { return "UiTexture"; }
 
-  const TexturePtr& GetTexture() const { return _texture; }
+  // A texture named by path (SetTexturePath) is loaded here, when first asked for.
+  const TexturePtr& GetTexture() const;
   void SetTexture(TexturePtr texture);
   void ClearTexture() { SetTexture(nullptr); }
   // Loads through the main device's texture cache and keeps the widget's size; false when absent.
   bool LoadTexture(const std::string& path, glm::ivec2 svgSize = {0, 0});
+  // Names the picture without loading it: it is loaded when the widget is first drawn (or its
+  // texture asked for) and let go when the widget is disabled, so a hidden page holds no pixels.
+  void SetTexturePath(std::string path);
+  const std::string& TexturePath() const { return _texturePath; }
 
   // Null is the default look.
   const std::shared_ptr<Material>& GetMaterial() const { return _material; }
@@ -31,8 +36,13 @@ class UiTexture : public Widget {
 
   void BuildDrawQuads(std::vector<DrawQuad>& out, RenderDevice& device) override;
 
+ protected:
+  void OnDisable() override;
+
  private:
-  TexturePtr _texture;
+  mutable TexturePtr _texture;
+  std::string _texturePath;
+  mutable bool _pathFailed = false;  // logged once; not retried on every frame
   std::shared_ptr<Material> _material;
   glm::vec4 _uvRect{0.0f, 0.0f, 1.0f, 1.0f};
 };

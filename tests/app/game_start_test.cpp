@@ -103,7 +103,7 @@ TEST(GameStart, TheFirstPictureIsTheSplashAndPagesDecodeTheirPicturesWhenFirstSh
                                            "--resources", resources},
                                           &error);
   ASSERT_TRUE(options) << error;
-  struct Seen {
+  struct StartSeen {
     bool present = false;
     uint64_t framesRun = 0;
     size_t pictures = 0;
@@ -112,7 +112,7 @@ TEST(GameStart, TheFirstPictureIsTheSplashAndPagesDecodeTheirPicturesWhenFirstSh
   bool gameMenuBackground = false, loadingPicture = false, splashShownAtEnd = true, splashPictureAtEnd = true;
   auto seen = [](engine::Scene& scene) {
     engine::TextureCache& cache = engine::RenderSystem::Of(&scene)->Device().Textures();
-    Seen s;
+    StartSeen s;
     s.present = true;
     s.framesRun = scene.Time().frameCount;
     s.pictures = cache.Count();

@@ -16,6 +16,7 @@
 #include "engine/render/render_system.h"
 #include "engine/scene.h"
 #include "game_root.h"
+#include "still_frames.h"
 
 namespace fs = std::filesystem;
 
@@ -101,14 +102,12 @@ TEST(StillPage, AWaitingActivityRestsOnceItsHintsAreOverAndATapWakesIt) {
                                              (data / "script.txt").string()},
                                             &error);
     ASSERT_TRUE(options) << error;
-    std::map<int, int> drawn, busy;  // by second of game time
+    gametest::StillFrames frames;
     bool tapped = false;
     engine::AppHost host(*options);
     host.SetAfterFrame([&](engine::Scene& scene) {
       const double t = scene.Time().time;
-      const auto second = static_cast<int>(t);
-      if (auto* render = engine::RenderSystem::Of(&scene); render && render->DrewLastFrame()) ++drawn[second];
-      if (scene.NextFrameDue() <= 0.0) ++busy[second];
+      frames.Record(scene);
       if (!tapped && t >= tapAt) {
         engine::InputScript tap;
         tap.Tap(engine::ScriptTime::Frame(static_cast<double>(scene.Time().frameCount + 1)),
@@ -119,19 +118,7 @@ TEST(StillPage, AWaitingActivityRestsOnceItsHintsAreOverAndATapWakesIt) {
     });
     ASSERT_EQ(host.Run(BuildGameScene), 0);
     fs::remove_all(data);
-    auto sum = [](const std::map<int, int>& bySecond, int from, int to) {
-      int n = 0;
-      for (int s = from; s < to; ++s) n += bySecond.count(s) ? bySecond.at(s) : 0;
-      return n;
-    };
-    std::string timeline;
-    for (int s = 0; s < static_cast<int>(end) + 1; ++s)
-      timeline += std::to_string(s) + ":" + std::to_string(sum(drawn, s, s + 1)) + "/" +
-                  std::to_string(sum(busy, s, s + 1)) + " ";
-    const auto from = static_cast<int>(c.stillFrom), to = static_cast<int>(stillTo);
-    EXPECT_EQ(sum(drawn, from, to), 0) << "drawn/busy frames by second: " << timeline;
-    EXPECT_EQ(sum(busy, from, to), 0) << "drawn/busy frames by second: " << timeline;
-    EXPECT_GT(sum(drawn, to, to + 3), 0) << "the tap presents again: " << timeline;
+    frames.ExpectStillThenDrawn(static_cast<int>(c.stillFrom), static_cast<int>(stillTo), 0, static_cast<int>(end) + 1);
   }
 }
 

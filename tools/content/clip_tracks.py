@@ -51,3 +51,16 @@ def gusto_rest(with_root=True):
         T("LegRight", "position.y", [(0, 92.5)]),
         T("Shadow", "scale", [(0, sc(1, 1))]),
     ]
+
+
+def gusto_breathing_tracks(length=3.0):
+    """The mascot's idle: breathing, a little sway of head and arms, over one loop of `length`."""
+    L = length
+    return [
+        T("Body", "scale", [(0, sc(1, 1)), (1.3, sc(1.015, 1.025)), (L, sc(1, 1))]),
+        T("Body/Head", "position.y", [(0, 187.5), (1.3, 191.5), (L, 187.5)]),
+        T("Body/Head", "rotation.z", [(0, 0), (0.9, 2.5), (2.1, -1.5), (L, 0)]),
+        T("Body/ArmLeft", "rotation.z", [(0, 0), (1.3, -3), (L, 0)]),
+        T("Body/ArmRight", "rotation.z", [(0, 0), (1.3, 3), (L, 0)]),
+        T("Shadow", "scale", [(0, sc(1, 1)), (1.3, sc(1.02, 1)), (L, sc(1, 1))]),
+    ]

@@ -12,7 +12,7 @@ import json
 import os
 import sys
 
-from clip_tracks import S, T, gusto_rest, sc, with_rest
+from clip_tracks import S, T, gusto_breathing_tracks, gusto_rest, sc, with_rest
 
 
 def clip(length, tracks, loop=False):
@@ -20,14 +20,7 @@ def clip(length, tracks, loop=False):
 
 
 L = 3.0
-idle = clip(L, [
-    T("Body", "scale", [(0, sc(1, 1)), (1.3, sc(1.015, 1.025)), (L, sc(1, 1))]),
-    T("Body/Head", "position.y", [(0, 187.5), (1.3, 191.5), (L, 187.5)]),
-    T("Body/Head", "rotation.z", [(0, 0), (0.9, 2.5), (2.1, -1.5), (L, 0)]),
-    T("Body/ArmLeft", "rotation.z", [(0, 0), (1.3, -3), (L, 0)]),
-    T("Body/ArmRight", "rotation.z", [(0, 0), (1.3, 3), (L, 0)]),
-    T("Shadow", "scale", [(0, sc(1, 1)), (1.3, sc(1.02, 1)), (L, sc(1, 1))]),
-], loop=True)
+idle = clip(L, gusto_breathing_tracks(L), loop=True)
 
 # ---- talking: syllables of uneven length, so the loop does not read as a metronome
 L = 1.6

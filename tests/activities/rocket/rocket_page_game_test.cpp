@@ -19,6 +19,7 @@
 #include <string>
 
 #include "../game_run_test.h"
+#include "../../app/still_frames.h"
 #include "activities/rocket/rocket_page.h"
 #include "activities/rocket/rocket_services.h"
 #include "game_root.h"
@@ -563,15 +564,12 @@ TEST_F(RocketPageGameTest, ASettledRocketPagePresentsNothingUntilATouch) {
     fs::remove_all(_data);
     const std::string script = *c.script ? c.script : WriteScript("open.txt", "4.0 tap @Game_Menu_Page/Rockets\n");
     const double stillTo = c.stillFrom + 10.0, tapAt = stillTo + 0.5;
-    std::map<int, int> drawn, busy;  // by second of game time
+    gametest::StillFrames frames;
     bool tapped = false;
     ASSERT_EQ(Run(tapAt + 2.0, script,
                   [&](engine::Scene& scene) {
                     const double t = scene.Time().time;
-                    const auto second = static_cast<int>(t);
-                    if (auto* render = engine::RenderSystem::Of(&scene); render && render->DrewLastFrame())
-                      ++drawn[second];
-                    if (scene.NextFrameDue() <= 0.0) ++busy[second];
+                    frames.Record(scene);
                     if (!tapped && t >= tapAt && seen.page) {
                       // A touch on a tile, through the input a window delivers.
                       const glm::vec3 at = seen.page->ConstructorsPanelLetters[0]->Owner()->Position();
@@ -581,19 +579,8 @@ TEST_F(RocketPageGameTest, ASettledRocketPagePresentsNothingUntilATouch) {
                   }),
               0);
     ASSERT_TRUE(seen.pageShown) << "the rocket page was not on screen at the end";
-    auto sum = [](const std::map<int, int>& bySecond, int from, int to) {
-      int n = 0;
-      for (int s = from; s < to; ++s) n += bySecond.count(s) ? bySecond.at(s) : 0;
-      return n;
-    };
-    std::string timeline;
-    for (int s = static_cast<int>(c.stillFrom) - 20; s < static_cast<int>(tapAt) + 2; ++s)
-      timeline += std::to_string(s) + ":" + std::to_string(sum(drawn, s, s + 1)) + "/" +
-                  std::to_string(sum(busy, s, s + 1)) + " ";
-    const auto from = static_cast<int>(c.stillFrom), to = static_cast<int>(stillTo);
-    EXPECT_EQ(sum(drawn, from, to), 0) << "drawn/busy frames by second: " << timeline;
-    EXPECT_EQ(sum(busy, from, to), 0) << "drawn/busy frames by second: " << timeline;
-    EXPECT_GT(sum(drawn, to, to + 3), 0) << "the tap presents again: " << timeline;
+    frames.ExpectStillThenDrawn(static_cast<int>(c.stillFrom), static_cast<int>(stillTo),
+                                static_cast<int>(c.stillFrom) - 20, static_cast<int>(tapAt) + 2);
   }
 }
 

@@ -41,6 +41,16 @@ class VoiceOverMix : public testing::TestWithParam<Bed> {};
 
 double Db(double ratio) { return 20.0 * std::log10(ratio); }
 
+// Where the voice begins: the mix takes a start in some buffers after the call, more of them on a
+// loaded machine. The first 10 ms from `from` that stand 12 dB over the ducked bed.
+uintmax_t VoiceOnset(const std::vector<int16_t>& samples, uintmax_t from, double ducked) {
+  constexpr double Step = 0.01;
+  const auto stepBytes = uintmax_t(Step * kBytesPerSecond);
+  for (uintmax_t at = from; at + stepBytes <= samples.size() * 2 && at < from + 2 * kBytesPerSecond; at += stepBytes)
+    if (Rms(samples, at, Step) > 4.0 * ducked) return at;
+  return from;
+}
+
 TEST_P(VoiceOverMix, TheVoiceStandsFifteenDbOverWhatPlaysBesideIt) {
   const Bed& bed = GetParam();
   const char* resources = std::getenv("GAME_RESOURCES_DIR");
@@ -89,7 +99,8 @@ TEST_P(VoiceOverMix, TheVoiceStandsFifteenDbOverWhatPlaysBesideIt) {
     voiceStart = SizeOf(mix);
     frames(int(MediaPlayer::DuckSeconds / 0.02f) + 2);  // the duck's fade, stepped at once
     ASSERT_FLOAT_EQ(player.DuckFraction(), MediaPlayer::DuckedFraction);
-    ASSERT_TRUE(WaitForBytes(mix, voiceStart + uintmax_t((voiceSeconds + 0.1) * kBytesPerSecond)));
+    // Past the voice's end with room for a late start: the stop must not cut what is measured.
+    ASSERT_TRUE(WaitForBytes(mix, voiceStart + uintmax_t((voiceSeconds + 0.5) * kBytesPerSecond)));
 
     player.StopAllSounds();
     frames(1);  // issues the stop; the ducking check has not come round yet
@@ -105,7 +116,8 @@ TEST_P(VoiceOverMix, TheVoiceStandsFifteenDbOverWhatPlaysBesideIt) {
   const double up = Rms(samples, bedStart + skip, kBedSeconds);
   const double ducked = Rms(samples, duckedStart + skip, kBedSeconds);
   // The voice's middle: its first and last moments are quiet by nature.
-  const double together = Rms(samples, voiceStart + skip, voiceSeconds - 2 * kMixSkipSeconds);
+  const uintmax_t onset = VoiceOnset(samples, voiceStart, ducked) & ~uintmax_t(3);  // a whole frame
+  const double together = Rms(samples, onset + skip, voiceSeconds - 2 * kMixSkipSeconds);
   const double voice = std::sqrt(std::max(0.0, together * together - ducked * ducked));
   std::cout << bed.what << ": the bed " << Db(up / 32768) << " dBFS, ducked " << Db(ducked / 32768)
             << " dBFS; the voice " << Db(voice / 32768) << " dBFS, " << Db(voice / ducked) << " dB over the bed\n";

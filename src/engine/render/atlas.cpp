@@ -288,8 +288,9 @@ std::shared_ptr<Atlas> Atlas::Load(TextureCache& cache, const std::string& path)
     LogError("Atlas::Load: '" + file + "' needs \"texture\" (string) and \"sprites\" (object), or \"pack\"");
     return nullptr;
   }
-  // Kept at the screen's scale like any large picture: sprites are cut by UVs of the sheet's own size.
-  TexturePtr texture = cache.Load((dir / doc["texture"].get<std::string>()).string());
+  // At the file's own size: SDL's software triangle drawing (sliced and turned sprites) read past
+  // a sheet kept at the screen's scale and crashed.
+  TexturePtr texture = cache.Load((dir / doc["texture"].get<std::string>()).string(), {0, 0}, true);
   if (!texture) return nullptr;
   std::vector<Sprite> sprites;
   for (const auto& [name, sj] : doc["sprites"].items()) {

@@ -186,8 +186,8 @@ void TextureCache::PrefetchAtlas(const std::string& path) {
   text << in.rdbuf();
   const nlohmann::json doc = nlohmann::json::parse(text.str(), nullptr, false);
   if (!doc.is_object() || !doc.contains("texture") || !doc["texture"].is_string() || !doc.contains("sprites")) return;
-  // As the atlas loads it: at the picture scale like any large picture.
-  Prefetch((fs::path(file).parent_path() / doc["texture"].get<std::string>()).string());
+  // As the atlas loads it: at the file's own size.
+  Prefetch((fs::path(file).parent_path() / doc["texture"].get<std::string>()).string(), {0, 0}, true);
 }
 
 bool TextureCache::IsPrefetched(const std::string& path, glm::ivec2 svgSize) const {

@@ -196,7 +196,7 @@ TEST_F(TextureCacheTest, PicturesDecodedAheadAndNeverLoadedCanBeDropped) {
 
 TEST_F(TextureCacheTest, AnAtlasSheetPrefetchedIsTakenByTheAtlasLoad) {
   TextureCache& cache = device->Textures();
-  // Large enough to be scaled: the prefetch must decode it at the scale the atlas load asks for.
+  // Large enough to be scaled were it not a sheet: the prefetch must decode it as the atlas load asks.
   WritePng(dir.File("Images/sheet.png"), 600, 300, {0, 255, 0, 255});
   std::ofstream(dir.File("Images/sheet.json")) << R"({"texture": "sheet.png", "sprites": {"x": {"rect": [0, 0, 600, 300]}}})";
   cache.SetPictureScale(0.5f);

@@ -6,6 +6,7 @@
 #include "app/entry_point_base.h"
 #include "app/navigation_controller_base.h"
 #include "app/promotions.h"
+#include "app/ui_button_simple_base.h"
 #include "engine/audio/audio_system.h"
 #include "engine/input/input.h"
 #include "engine/log.h"
@@ -154,6 +155,27 @@ void NavigationControl::LogNoPopUpComponent(engine::SceneObject* copy) const {
 TextPopUpBase* NavigationControl::CreatePopUp() {
   const ObjectTemplateRef* t = EntryTemplate(&EntryPointBase::PopUpTemplate, "CreatePopUp");
   return t ? InstantiatePopUp<TextPopUpBase>(*t) : nullptr;
+}
+
+TextPopUpBase* NavigationControl::AskYesNo(int depth, const std::string& message, const std::string& yes,
+                                           const std::string& no) {
+  TextPopUpBase* popUp = CreatePopUp();
+  if (!popUp) return nullptr;
+  popUp->SetButtonsCount(2, false);
+  popUp->SetDepth(depth);
+  popUp->SetTitle("");
+  popUp->SetMessage(message);
+  popUp->SetOkButtonLable(yes);
+  popUp->SetCancelButtonLable(no);
+  popUp->SetOkNeedsHold();
+  for (engine::SceneObject* cancel : {popUp->CancelButton.Get(), popUp->CrossCancel.Get()}) {
+    auto* simple = cancel ? cancel->GetComponent<UIButtonSimpleBase>() : nullptr;
+    if (simple)
+      simple->Click += [](engine::Component*) {
+        if (auto& controller = EntryPointBase::NavigationController) controller->GoBack();
+      };
+  }
+  return popUp;
 }
 
 ImagePopUpBase* NavigationControl::CreateImagePopUp() {

@@ -67,6 +67,9 @@ class NavigationControl : public engine::Component {
   // InputPopUpTemplate) or of the given one, opened on this page for the caller to fill in; null
   // (logged) without an entry point, a template or the popup component.
   virtual TextPopUpBase* CreatePopUp();
+  // A grown-up's Yes/No question on this page: "Yes" needs the hold, "No" and the cross go back.
+  // The caller connects what "Yes" does to the returned popup's OkButton; null as CreatePopUp.
+  TextPopUpBase* AskYesNo(int depth, const std::string& message, const std::string& yes, const std::string& no);
   virtual ImagePopUpBase* CreateImagePopUp();
   virtual InputPopUpBase* CreateInputPopUp();
   virtual SimpleImagePopUpBase* CreateSimpleImagePopUp(const ObjectTemplateRef& popUpTemplate);

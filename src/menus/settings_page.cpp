@@ -156,28 +156,14 @@ void SettingsPage::Relocalize() {
 }
 
 void SettingsPage::AskStartAgain() {
-  TextPopUpBase* popUp = CreatePopUp();
+  TextPopUpBase* popUp = AskYesNo(PopUpDepth, ResetQuestion, YesText, NoText);
   if (!popUp) return;
-  popUp->SetButtonsCount(2, false);
-  popUp->SetDepth(PopUpDepth);
-  popUp->SetTitle("");
-  popUp->SetMessage(ResetQuestion);
-  popUp->SetOkButtonLable(YesText);
-  popUp->SetCancelButtonLable(NoText);
-  popUp->SetOkNeedsHold();
-  auto goBack = [] {
-    if (auto& controller = EntryPointBase::NavigationController) controller->GoBack();
-  };
   if (engine::SceneObject* ok = popUp->OkButton.Get())
     if (auto* simple = ok->GetComponent<UIButtonSimpleBase>())
-      Connect(simple->Click, [this, goBack](engine::Component*) {
+      Connect(simple->Click, [this](engine::Component*) {
         StartAgain();
-        goBack();
+        if (auto& controller = EntryPointBase::NavigationController) controller->GoBack();
       });
-  for (engine::SceneObject* cancel : {popUp->CancelButton.Get(), popUp->CrossCancel.Get()}) {
-    if (!cancel) continue;
-    if (auto* simple = cancel->GetComponent<UIButtonSimpleBase>()) simple->Click += [goBack](engine::Component*) { goBack(); };
-  }
 }
 
 void SettingsPage::StartAgain() {

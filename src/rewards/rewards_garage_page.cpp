@@ -591,29 +591,11 @@ void RewardsGaragePage::ShowPopUp() {
   auto& nav = EntryPointBase::NavigationController;
   NavigationControl* active = nav ? nav->ActivPage() : nullptr;
   if (!active) active = this;
-  TextPopUpBase* popUp = active->CreatePopUp();
+  TextPopUpBase* popUp = active->AskYesNo(PopUpDepth, ResetQuestion, YesText, NoText);
   if (!popUp) return;
-  popUp->SetButtonsCount(2, false);
-  popUp->SetDepth(PopUpDepth);
-  popUp->SetTitle("");
-  popUp->SetMessage(ResetQuestion);
-  popUp->SetOkButtonLable(YesText);
-  popUp->SetCancelButtonLable(NoText);
-  popUp->SetOkNeedsHold();
-  auto bind = [](engine::SceneObject* button, std::function<void()> action) {
-    if (!button) return;
-    if (auto* simple = button->GetComponent<UIButtonSimpleBase>()) {
-      simple->Click += [action = std::move(action)](engine::Component*) { action(); };
-    }
-  };
-  auto goBack = [] {
-    if (auto& controller = EntryPointBase::NavigationController) controller->GoBack();
-  };
   if (engine::SceneObject* ok = popUp->OkButton.Get())
     if (auto* simple = ok->GetComponent<UIButtonSimpleBase>())
       Connect(simple->Click, [this](engine::Component*) { OnResetConfirmed(); });
-  bind(popUp->CancelButton.Get(), goBack);
-  bind(popUp->CrossCancel.Get(), goBack);
 }
 
 void RewardsGaragePage::OnResetConfirmed() {

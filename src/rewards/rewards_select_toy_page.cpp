@@ -280,27 +280,11 @@ TimeSpan RewardsSelectToyPage::TapPlayButton() {
 }
 
 void RewardsSelectToyPage::ShowResetPopup() {
-  TextPopUpBase* popUp = CreatePopUp();
+  TextPopUpBase* popUp = AskYesNo(40, ResetMessage, YesText, NoText);
   if (!popUp) return;
-  popUp->SetButtonsCount(2, false);
-  popUp->SetDepth(40);
-  popUp->SetTitle("");
-  popUp->SetMessage(ResetMessage);
-  popUp->SetOkButtonLable(YesText);
-  popUp->SetCancelButtonLable(NoText);
-  popUp->SetOkNeedsHold();
-  auto onClick = [](engine::SceneObject* button, std::function<void()> action) {
-    if (!button) return;
-    if (auto* simple = button->GetComponent<UIButtonSimpleBase>()) simple->Click += [action](engine::Component*) { action(); };
-  };
-  auto back = [] {
-    if (auto& nav = EntryPointBase::NavigationController) nav->GoBack();
-  };
   if (engine::SceneObject* ok = popUp->OkButton.Get())
     if (auto* simple = ok->GetComponent<UIButtonSimpleBase>())
       Connect(simple->Click, [this](engine::Component*) { ResetRewards(); });
-  onClick(popUp->CancelButton.Get(), back);
-  onClick(popUp->CrossCancel.Get(), back);
 }
 
 void RewardsSelectToyPage::ResetRewards() {
